@@ -1,0 +1,190 @@
+// Win32 side of the file layer: ANSI calls, paths in the system code page.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "archive/file_io.h"
+
+namespace archive {
+
+namespace {
+
+HANDLE h_of(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+intptr_t open_handle(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+  const HANDLE h = CreateFileA(path.c_str(), access, share, nullptr, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<intptr_t>(h);
+}
+
+bool dos_to_file_time(int32_t dos_time, FILETIME& utc) {
+  FILETIME local;
+  const auto u = static_cast<uint32_t>(dos_time);
+  return DosDateTimeToFileTime(static_cast<WORD>(u >> 16), static_cast<WORD>(u), &local) &&
+         LocalFileTimeToFileTime(&local, &utc);
+}
+
+int32_t file_time_to_dos(const FILETIME& utc) {
+  FILETIME local;
+  WORD date = 0, time = 0;
+  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+    return 0;
+  return static_cast<int32_t>(uint32_t{date} << 16 | time);
+}
+
+DWORD attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+}  // namespace
+
+std::string native_path(const std::string& path) { return path; }
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = other.handle_;
+    other.handle_ = kNone;
+  }
+  return *this;
+}
+
+bool File::open_read(const std::string& path) {
+  close();
+  handle_ = open_handle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  return is_open();
+}
+
+bool File::create(const std::string& path) {
+  close();
+  handle_ = open_handle(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+  return is_open();
+}
+
+bool File::open_append(const std::string& path) {
+  close();
+  handle_ = open_handle(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+  if (is_open() && SetFilePointer(h_of(handle_), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+      GetLastError() != NO_ERROR) {
+    close();
+  }
+  return is_open();
+}
+
+void File::close() {
+  if (handle_ != kNone) CloseHandle(h_of(handle_));
+  handle_ = kNone;
+}
+
+std::ptrdiff_t File::read(void* buf, std::size_t n) {
+  auto* p = static_cast<char*>(buf);
+  std::size_t done = 0;
+  while (done < n) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+    if (!ReadFile(h_of(handle_), p + done, want, &got, nullptr)) return -1;
+    if (got == 0) break;
+    done += got;
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+bool File::write(const void* buf, std::size_t n) {
+  const auto* p = static_cast<const char*>(buf);
+  std::size_t done = 0;
+  while (done < n) {
+    DWORD put = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+    if (!WriteFile(h_of(handle_), p + done, want, &put, nullptr) || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
+
+bool File::seek(int64_t position) {
+  LARGE_INTEGER to;
+  to.QuadPart = position;
+  return position >= 0 && SetFilePointerEx(h_of(handle_), to, nullptr, FILE_BEGIN);
+}
+
+bool File::skip(int64_t delta) {
+  LARGE_INTEGER by;
+  by.QuadPart = delta;
+  return SetFilePointerEx(h_of(handle_), by, nullptr, FILE_CURRENT);
+}
+
+int64_t File::position() const {
+  LARGE_INTEGER zero{}, at{};
+  return is_open() && SetFilePointerEx(h_of(handle_), zero, &at, FILE_CURRENT) ? at.QuadPart : -1;
+}
+
+int64_t File::size() const {
+  LARGE_INTEGER s{};
+  return is_open() && GetFileSizeEx(h_of(handle_), &s) ? s.QuadPart : -1;
+}
+
+bool File::set_dos_time(int32_t dos_time) {
+  FILETIME ft;
+  return is_open() && dos_to_file_time(dos_time, ft) &&
+         SetFileTime(h_of(handle_), nullptr, nullptr, &ft);
+}
+
+bool file_exists(const std::string& path) {
+  const DWORD a = attributes(path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool folder_exists(const std::string& path) {
+  const DWORD a = attributes(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool make_folders(const std::string& path) {
+  // Parents first; a drive ("C:") or an existing folder simply fails to be created again.
+  for (std::size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\' || path[i] == '/')
+      CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+  }
+  return folder_exists(path);
+}
+
+std::optional<int32_t> file_dos_time(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
+  return file_time_to_dos(data.ftLastWriteTime);
+}
+
+bool set_file_dos_time(const std::string& path, int32_t dos_time) {
+  File f;
+  if (!f.open_append(path)) return false;
+  return f.set_dos_time(dos_time);
+}
+
+bool remove_file(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) {
+  std::string pattern = path;
+  if (!pattern.empty() && pattern.back() != '\\') pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAA fd;
+  const HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<FolderEntry> entries;
+  do {
+    const std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    const bool dir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    const uint64_t size = dir ? 0 : (uint64_t{fd.nFileSizeHigh} << 32 | fd.nFileSizeLow);
+    entries.push_back(FolderEntry{name, dir, size, file_time_to_dos(fd.ftLastWriteTime)});
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+}  // namespace archive
