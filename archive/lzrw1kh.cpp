@@ -1,0 +1,118 @@
+#include "archive/lzrw1kh.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#include "archive/format.h"
+
+namespace archive {
+
+namespace {
+
+constexpr uint8_t kStoredFlag = 0x80;
+
+// Overlapping copies repeat the last `offset` bytes, so they must go byte by byte; a copy that
+// does not overlap its own output can go in one piece.
+inline void copy_match(uint8_t* out, std::size_t offset, std::size_t len) {
+  const uint8_t* from = out - offset;
+  if (offset >= len) {
+    std::memcpy(out, from, len);
+  } else {
+    for (std::size_t i = 0; i < len; ++i) out[i] = from[i];
+  }
+}
+
+}  // namespace
+
+// Every item goes through this one check before it touches memory; a failure keeps what was
+// decoded so far.
+#define LZRW_CHECK(cond, status)                    \
+  do {                                              \
+    if (!(cond)) {                                  \
+      produced = static_cast<uint16_t>(out - dst);  \
+      return (status);                              \
+    }                                               \
+  } while (0)
+
+LzrwStatus lzrw_decode(const uint8_t* src, uint16_t n, uint8_t* dst, uint16_t& produced) {
+  produced = 0;
+  if (n == 0 || n > kLzrwBlockMax) return LzrwStatus::BadLength;
+  if (src[0] == kStoredFlag) {
+    std::memcpy(dst, src + 1, n - 1u);
+    produced = static_cast<uint16_t>(n - 1u);
+    return LzrwStatus::Ok;
+  }
+  uint8_t* out = dst;
+  uint8_t* const out_end = dst + kLzrwBlockMax;
+  LZRW_CHECK(n >= 3, LzrwStatus::Truncated);
+  const uint8_t* in = src + 3;
+  const uint8_t* const in_end = src + n;
+  uint32_t control = uint32_t{src[1]} << 8 | src[2];
+  int bits = 16;
+  while (in < in_end) {
+    if (bits == 0) {
+      // A control word always announces at least one item.
+      LZRW_CHECK(in_end - in > 2, LzrwStatus::Truncated);
+      control = uint32_t{in[0]} << 8 | in[1];
+      in += 2;
+      bits = 16;
+    }
+    if (!(control & 0x8000)) {
+      // Literals: as many as the leading zero bits say, cut short where the block ends.
+      std::size_t lits = std::min(std::countl_zero(static_cast<uint16_t>(control)), bits);
+      lits = std::min<std::size_t>(lits, in_end - in);
+      LZRW_CHECK(std::size_t(out_end - out) >= lits, LzrwStatus::Overflow);
+      std::memcpy(out, in, lits);
+      in += lits;
+      out += lits;
+      control = (control << lits) & 0xFFFF;
+      bits -= static_cast<int>(lits);
+      continue;
+    }
+    LZRW_CHECK(in_end - in >= 2, LzrwStatus::Truncated);
+    const std::size_t offset = std::size_t{in[0]} << 4 | in[1] >> 4;
+    if (offset == 0) {
+      LZRW_CHECK(in_end - in >= 4, LzrwStatus::Truncated);
+      const std::size_t count = (std::size_t{in[1] & 15u} << 8 | in[2]) + 16;
+      LZRW_CHECK(std::size_t(out_end - out) >= count, LzrwStatus::Overflow);
+      std::memset(out, in[3], count);
+      out += count;
+      in += 4;
+    } else {
+      const std::size_t len = (in[1] & 15u) + 3;
+      LZRW_CHECK(offset <= std::size_t(out - dst), LzrwStatus::BadOffset);
+      LZRW_CHECK(std::size_t(out_end - out) >= len, LzrwStatus::Overflow);
+      copy_match(out, offset, len);
+      out += len;
+      in += 2;
+    }
+    control = (control << 1) & 0xFFFF;
+    --bits;
+  }
+  produced = static_cast<uint16_t>(out - dst);
+  return LzrwStatus::Ok;
+}
+
+#undef LZRW_CHECK
+
+LzrwHashTable::LzrwHashTable(void* (*alloc)(std::size_t))
+    : table_((alloc ? alloc : std::malloc)(kSize)) {
+  if (!table_) throw ELzrw1KHCompressor("LZRW1KH : no memory for HASH table");
+}
+
+LzrwHashTable::~LzrwHashTable() { std::free(table_); }
+
+namespace {
+// Taken at program start and returned at its end, like the unit's initialisation did.
+const LzrwHashTable unit_table;
+}  // namespace
+
+}  // namespace archive
+
+uint16_t LzrwDecompress(const uint8_t* src, uint8_t* dst, uint16_t n) {
+  uint16_t produced = 0;
+  archive::lzrw_decode(src, n, dst, produced);
+  return produced;
+}
