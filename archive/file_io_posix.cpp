@@ -33,6 +33,9 @@ time_t dos_to_time(int32_t dos_time) {
 int32_t time_to_dos(time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
+  // MS-DOS date-times hold the years 1980 to 2107 only: clamp instead of wrapping.
+  if (tm.tm_year + 1900 < 1980) return pack_dos_date_time(DosDateTime{});
+  if (tm.tm_year + 1900 > 2107) return pack_dos_date_time(DosDateTime{2107, 12, 31, 23, 59, 58});
   return pack_dos_date_time(DosDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
                                         tm.tm_min, tm.tm_sec});
 }

@@ -27,8 +27,15 @@ bool dos_to_file_time(int32_t dos_time, FILETIME& utc) {
 int32_t file_time_to_dos(const FILETIME& utc) {
   FILETIME local;
   WORD date = 0, time = 0;
-  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToDosDateTime(&local, &date, &time))
-    return 0;
+  if (!FileTimeToLocalFileTime(&utc, &local)) return 0;
+  if (!FileTimeToDosDateTime(&local, &date, &time)) {
+    // Outside the years 1980 to 2107: clamp to the nearer end instead of giving no date.
+    FILETIME first;
+    DosDateTimeToFileTime(0x0021, 0, &first);  // 1980-01-01 00:00:00
+    const bool before = CompareFileTime(&local, &first) < 0;
+    date = before ? 0x0021 : 0xFF9F;  // 2107-12-31
+    time = before ? 0 : 0xBF7D;       // 23:59:58
+  }
   return static_cast<int32_t>(uint32_t{date} << 16 | time);
 }
 
