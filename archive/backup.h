@@ -1,0 +1,116 @@
+// TBackupFile: restores the stored files of an archive (format.h) into a folder, asking for
+// further volumes, deciding per file whether to restore it, and reporting progress.
+//
+// Restore(archive, folder) returns True when the archive was read up to its end entry, no file
+// failed and nobody cancelled. It returns False at once, without events, when the archive file
+// does not exist. Exceptions leave it for a volume that cannot be opened or whose header is
+// short ("Cannot read archive"), an archive that ends inside an entry's name length, name or
+// date-time, a damaged data stream of a skipped file, a target path without a folder, and any
+// failure during or after a volume switch. A failure while a file is written ends the restore
+// with the error box "Cannot read file" (result False); the earlier files stay restored.
+//
+// Progress: the bytes written so far in this restore (all volumes) * 100 / the header's total
+// size, rounded down and held to 0..100. An archive whose total size is 0 (or less) has nothing
+// left to do, so it reports 100.
+//
+// Owner's seams: ProcessMessages is called after every chunk. MessageBox shows the volume prompt
+// and the error box; without a MessageBox the prompt counts as Cancel and no error box is shown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "archive/restore_host.h"
+#include "archive/zlib_errors.h"
+
+namespace archive {
+class ArchiveReader;
+class ChunkDecoder;
+class File;
+}  // namespace archive
+
+enum TBackupMode { bmAll, bmIncremental };
+enum TCompressionLevel { clFastest, clNone, clDefault, clMax };
+enum TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer };
+
+using TPercentage = uint8_t;  // 0..100
+
+class TBackupFile;
+using TProgressEvent =
+    std::function<void(TBackupFile& Sender, std::string Filename, TPercentage Percent, bool& Continue)>;
+using TNeedDiskEvent = std::function<void(TBackupFile& Sender, uint16_t DiskID, bool& Continue)>;
+using TRestoreFileEvent =
+    std::function<void(TBackupFile& Sender, std::string& Filename, int32_t FA, bool& DoRestore)>;
+
+class TBackupFile {
+ public:
+  TBackupFile();
+  ~TBackupFile();
+  TBackupFile(const TBackupFile&) = delete;
+  TBackupFile& operator=(const TBackupFile&) = delete;
+
+  // Always "2.00"; writing it has no effect.
+  std::string Version() const { return "2.00"; }
+  void SetVersion(const std::string&) {}
+  // Switching to bmIncremental also sets SetArchiveFlag.
+  TBackupMode BackupMode() const { return backup_mode_; }
+  void SetBackupMode(TBackupMode mode);
+
+  // Settings of the writing side; restoring reads none of them.
+  std::string BackupTitle;
+  TCompressionLevel CompressionLevel = clFastest;
+  int32_t MaxSize = 0;
+  bool SetArchiveFlag = false;
+  bool SaveFileID = false;
+
+  // Restoring.
+  TRestoreMode RestoreMode = rmAll;
+  bool RestoreFullPath = false;
+  TProgressEvent OnProgress;
+  TNeedDiskEvent OnNeedDisk;
+  TRestoreFileEvent OnRestoreFile;
+
+  archive::ProcessMessagesFn ProcessMessages;
+  archive::MessageBoxFn MessageBox;
+
+  bool Restore(std::string ArchiveName, std::string TargetFolder);
+
+  // The path of the file handled last; kept after the restore.
+  const std::string& CurrentFile() const { return current_; }
+  // "Cannot read file" after a failed file, else empty.
+  const std::string& ErrorText() const { return error_; }
+  int RestoredCount() const { return restored_; }
+
+ private:
+  void RestoreStream(archive::ArchiveReader& in, archive::File* out, bool DoRestore);
+  void LzrwRestoreStream(archive::ArchiveReader& in, archive::File* out, bool DoRestore);
+
+  void read_header(archive::ArchiveReader& in, const std::string& path);
+  void restore_entry(archive::ArchiveReader& in, const std::string& folder, const std::string& name);
+  bool decide(const std::string& path, int32_t stamp) const;
+  void write_file(archive::ArchiveReader& in, int32_t stamp);
+  void switch_volume(archive::ArchiveReader& in, const std::string& archive_name,
+                     const std::string& marker);
+  bool ask_for_disk(const std::string& disk_text);
+  void fail_file();
+  void chunk_done(std::size_t produced);
+  TPercentage percent() const;
+  void process_messages();
+
+  TBackupMode backup_mode_ = bmAll;
+  std::unique_ptr<archive::ChunkDecoder> decoder_;
+
+  // One restore's state.
+  std::string current_;
+  std::string error_;
+  int32_t total_ = 0;
+  int32_t reserved_ = 0;
+  int64_t written_ = 0;
+  bool continue_ = true;
+  int restored_ = 0;
+  bool do_restore_ = true;      // the decision about the last file entry
+  bool seen_file_ = false;      // a file entry has come in this restore
+  int32_t last_stamp_ = 0;      // the stored date-time of the last file entry
+};

@@ -1,0 +1,83 @@
+#include "archive/reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive/format.h"
+
+namespace archive {
+
+namespace {
+constexpr std::size_t kBufferSize = 64 * 1024;
+}
+
+ArchiveReader::ArchiveReader() : buffer_(kBufferSize) {}
+
+bool ArchiveReader::open(const std::string& path) {
+  close();
+  if (!file_.open_read(path)) return false;
+  size_ = file_.size();
+  if (size_ < 0) {
+    file_.close();
+    return false;
+  }
+  return true;
+}
+
+void ArchiveReader::close() {
+  file_.close();
+  size_ = 0;
+  buffer_start_ = 0;
+  pos_ = fill_ = 0;
+}
+
+int64_t ArchiveReader::remaining() const { return std::max<int64_t>(0, size_ - position()); }
+
+bool ArchiveReader::refill() {
+  buffer_start_ += static_cast<int64_t>(fill_);
+  pos_ = fill_ = 0;
+  if (!file_.is_open() || !file_.seek(buffer_start_)) return false;
+  const std::ptrdiff_t got = file_.read(buffer_.data(), buffer_.size());
+  if (got <= 0) return false;
+  fill_ = static_cast<std::size_t>(got);
+  return true;
+}
+
+void ArchiveReader::read_exact(void* dst, std::size_t n, const char* field) {
+  auto* out = static_cast<uint8_t*>(dst);
+  while (n > 0) {
+    if (pos_ == fill_ && !refill()) throw EReadError(field);
+    const std::size_t take = std::min(n, fill_ - pos_);
+    std::memcpy(out, buffer_.data() + pos_, take);
+    pos_ += take;
+    out += take;
+    n -= take;
+  }
+}
+
+int32_t ArchiveReader::read_i32(const char* field) {
+  uint8_t b[kNumberSize];
+  read_exact(b, sizeof b, field);
+  return get_i32(b);
+}
+
+std::string ArchiveReader::read_text(int32_t n, const char* field) {
+  // A damaged length must not make us allocate more than the volume could hold.
+  if (n < 0 || n > remaining()) throw EReadError(field);
+  std::string text(static_cast<std::size_t>(n), '\0');
+  read_exact(text.data(), text.size(), field);
+  return text;
+}
+
+void ArchiveReader::skip(int64_t n, const char* field) {
+  if (n < 0) throw EReadError(field);
+  if (static_cast<uint64_t>(n) <= fill_ - pos_) {
+    pos_ += static_cast<std::size_t>(n);
+    return;
+  }
+  // Leave the buffer: the next read starts at the new position.
+  buffer_start_ = position() + n;
+  pos_ = fill_ = 0;
+}
+
+}  // namespace archive

@@ -1,0 +1,48 @@
+// A cursor over one archive volume: reads numbers, texts and raw bytes, and fails when the
+// volume ends early, naming the field it was reading.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/file_io.h"
+#include "base/exception.h"
+
+namespace archive {
+
+// The volume ended (or could not be read) inside a field; the message names the field.
+class EReadError : public Exception {
+ public:
+  explicit EReadError(const std::string& field) : Exception("Stream read error: " + field) {}
+};
+
+class ArchiveReader {
+ public:
+  ArchiveReader();
+  // Opens a volume at byte 0, letting others read and write it meanwhile.
+  bool open(const std::string& path);
+  void close();
+  bool is_open() const { return file_.is_open(); }
+
+  int32_t read_i32(const char* field);
+  void read_exact(void* dst, std::size_t n, const char* field);
+  // A text of n bytes; n must not exceed what is left of the volume.
+  std::string read_text(int32_t n, const char* field);
+  // Moves forward without reading; a position past the end fails only at the next read.
+  void skip(int64_t n, const char* field);
+  int64_t position() const { return buffer_start_ + static_cast<int64_t>(pos_); }
+  int64_t remaining() const;
+
+ private:
+  bool refill();
+
+  File file_;
+  int64_t size_ = 0;
+  std::vector<uint8_t> buffer_;  // fixed size, reused
+  int64_t buffer_start_ = 0;     // file position of buffer_[0]
+  std::size_t pos_ = 0;          // next byte in buffer_
+  std::size_t fill_ = 0;         // valid bytes in buffer_
+};
+
+}  // namespace archive

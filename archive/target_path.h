@@ -1,0 +1,21 @@
+// Where a stored file goes. Pure text work, so the rules are tested without touching disks.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace archive {
+
+// The target path of the stored name `name` below `folder` (empty, or ending in "\"):
+//   empty folder            -> the name as stored (the file returns to its stored place)
+//   full_path false         -> folder + the name's file-name part (after its last "\" or ":")
+//   full_path true          -> folder + the name without its three-character drive prefix
+// Empty when the result would leave `folder`: a ".." folder, a drive or stream (":") inside the
+// kept part, or a file-name part that is "." or ".." or holds a "/".
+std::optional<std::string> target_path(const std::string& folder, const std::string& name,
+                                       bool full_path);
+
+// The folder part of a path (before its last "\"); empty when it has none.
+std::optional<std::string> folder_of(const std::string& path);
+
+}  // namespace archive
