@@ -1,0 +1,68 @@
+#include "install/fonts.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "install/font_name.h"
+#include "sys/file_ops.h"
+#include "sys/registry.h"
+
+namespace install {
+namespace {
+
+bool HasExtension(const std::string& name, const char* extension) {
+  return name.size() >= 4 && lstrcmpiA(name.c_str() + name.size() - 4, extension) == 0;
+}
+
+std::optional<std::string> ReadFullName(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return TrueTypeFullName(data);
+}
+
+// Windows loads at start only the fonts listed here.
+const char* FontsKey() {
+  bool nine_x = (GetVersion() & 0x80000000u) != 0;
+  return nine_x ? "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Fonts"
+                : "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+}
+
+void RegisterFont(const std::string& path, const std::string& file_name) {
+  std::optional<std::string> full_name;
+  if (HasExtension(file_name, ".ttf")) full_name = ReadFullName(path);
+  sys::RegKey key;
+  if (key.Create(HKEY_LOCAL_MACHINE, FontsKey()) == ERROR_SUCCESS) {
+    key.SetString(FontValueName(file_name, full_name), file_name);
+  }
+  AddFontResourceA(path.c_str());
+}
+
+}  // namespace
+
+std::string FontValueName(const std::string& file_name, const std::optional<std::string>& full_name) {
+  if (full_name && HasExtension(file_name, ".ttf")) return *full_name + " (TrueType)";
+  return file_name;
+}
+
+void InstallFonts(const std::string& install_dir, const std::optional<std::string>& fonts_folder,
+                  const std::vector<std::string>& names) {
+  if (!fonts_folder) return;
+  bool added = false;
+  for (const std::string& name : names) {
+    std::string target = *fonts_folder + "\\" + name;
+    if (sys::FileExists(target)) continue;
+    if (sys::CopyFileTo(install_dir + "\\" + name, target, true)) {
+      RegisterFont(target, name);
+      added = true;
+    }
+  }
+  // Tell running programs once; a hung window must not hold up the installation.
+  if (added) {
+    SendMessageTimeoutA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 1000, nullptr);
+  }
+}
+
+}  // namespace install

@@ -1,0 +1,42 @@
+#include "install/file_steps.h"
+
+#include "base/exception.h"
+#include "inf/files_entry.h"
+#include "sys/file_ops.h"
+
+namespace install {
+namespace {
+
+// Stands in for a folder Windows could not give; no path can hold it.
+constexpr char kUnknownFolder[] = "\x01";
+
+std::string ExpandTarget(const std::string& target, const InstallFolders& folders) {
+  std::string path = ExpandFolderMacros(
+      target, {folders.install_dir, folders.windows_dir.value_or(kUnknownFolder),
+               folders.system_dir.value_or(kUnknownFolder)});
+  if (path.find(kUnknownFolder) != std::string::npos) {
+    throw ECustomError("Unable to determine the Windows or system directory");
+  }
+  return path;
+}
+
+void MakeTargetFolder(const std::string& folder) {
+  if (!folder.empty() && sys::DirectoryExists(folder)) return;
+  bool made = MakeFolderPath(
+      folder, sys::DirectoryExists, [](const std::string& path) { sys::MakeDirectory(path); });
+  if (!made) throw Exception("Unable to create directory");
+}
+
+}  // namespace
+
+void CopyListedFiles(const std::vector<std::string>& lines, const InstallFolders& folders) {
+  for (const std::string& line : lines) {
+    std::string target = ListedTarget(line);
+    if (target.empty()) continue;
+    target = ExpandTarget(target, folders);
+    MakeTargetFolder(FolderPart(target));
+    sys::CopyFileTo(folders.source_folder + FileNamePart(target), target, false);
+  }
+}
+
+}  // namespace install

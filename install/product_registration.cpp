@@ -1,0 +1,54 @@
+#include "install/product_registration.h"
+
+#include "install/engine_config.h"
+
+namespace install {
+
+std::string TrimControls(const std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string ApplicationTitle(const std::string& name, const std::string& version) {
+  return TrimControls(name + " " + version);
+}
+
+std::string BackEndCode(int index) {
+  static const char* const kCodes[] = {"PDX-WIN-95", "MSA-WIN-95", "INT-WIN-95", "SQL-WIN-95"};
+  return index >= 0 && index < 4 ? kCodes[index] : "";
+}
+
+std::vector<RegValue> ProductValues(const ProductInfo& product) {
+  std::vector<RegValue> values = {
+      {"Application Name", ApplicationTitle(product.software_name, product.version)},
+      {"User Name", product.user_name},
+      {"Organization", product.organization},
+      {"CompanyName", product.company},
+      {"InstallPath", product.install_dir},
+      {"BackEnd", BackEndCode(product.back_end_index)},
+  };
+  if (product.back_end_index == 3) {
+    values.push_back({"ServerName", product.server_name});
+    values.push_back({"HostName", product.server_name});
+  }
+  for (const std::string& raw : product.registry_lines) {
+    std::string line = TrimControls(raw);
+    if (line.empty()) continue;
+    // Without "=" the name is empty (the key's default value) and the line is the data.
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      values.push_back({"", line});
+    } else {
+      values.push_back({line.substr(0, eq), line.substr(eq + 1)});
+    }
+  }
+  return values;
+}
+
+void WriteProductRegistration(sys::TRegistry& registry, const ProductInfo& product) {
+  WriteKey(registry, {kProductKey, ProductValues(product)});
+}
+
+}  // namespace install

@@ -1,0 +1,81 @@
+#include "sys/file_list.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace sys {
+namespace {
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool Match(const char* name, const char* pattern) {
+  for (; *pattern != '\0'; ++pattern, ++name) {
+    if (*pattern == '*') {
+      for (const char* rest = name;; ++rest) {
+        if (Match(rest, pattern + 1)) return true;
+        if (*rest == '\0') return false;
+      }
+    }
+    if (*name == '\0' || (*pattern != '?' && Lower(*pattern) != Lower(*name))) return false;
+  }
+  return *name == '\0';
+}
+
+std::vector<std::string> SplitMask(const std::string& mask) {
+  std::vector<std::string> patterns;
+  size_t start = 0;
+  while (start <= mask.size()) {
+    size_t end = mask.find(';', start);
+    if (end == std::string::npos) end = mask.size();
+    if (end > start) patterns.push_back(mask.substr(start, end - start));
+    start = end + 1;
+  }
+  return patterns;
+}
+
+bool IsOrdinaryFile(unsigned long attributes) {
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                        FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Lower(x) < Lower(y); });
+}
+
+}  // namespace
+
+bool MatchesPattern(const std::string& name, const std::string& pattern) {
+  return Match(name.c_str(), pattern.c_str());
+}
+
+std::vector<std::string> FilterFolderEntries(const std::vector<FolderEntry>& entries,
+                                             const std::string& mask) {
+  std::vector<std::string> names;
+  for (const std::string& pattern : SplitMask(mask)) {
+    for (const FolderEntry& entry : entries) {
+      if (IsOrdinaryFile(entry.attributes) && MatchesPattern(entry.name, pattern) &&
+          std::find(names.begin(), names.end(), entry.name) == names.end()) {
+        names.push_back(entry.name);
+      }
+    }
+  }
+  std::sort(names.begin(), names.end(), LessNoCase);
+  return names;
+}
+
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& mask) {
+  std::vector<FolderEntry> entries;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return {};
+  do {
+    entries.push_back({data.cFileName, data.dwFileAttributes});
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  return FilterFolderEntries(entries, mask);
+}
+
+}  // namespace sys
