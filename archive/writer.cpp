@@ -199,19 +199,18 @@ class ArchiveWriter {
     std::vector<uint8_t> rec;
     std::size_t decoded = 0;
     bool have = chunker.next(rec, decoded);
-    const int64_t head = int64_t(2 * kNumberSize + name.size());
-    const int64_t need = head + kEmptyStreamBytes + (have ? int64_t(rec.size()) : 0);
-    if (need > volumes_.room()) {
-      // A marker may only follow a file entry: the next volume continues that file.
-      if (volumes_.fresh() || first_)
-        throw EArchiveWriteError("The entry " + name + " does not fit into a volume of " +
-                                 std::to_string(options_.volume_size) + " bytes");
+    const int64_t head = int64_t(2 * kNumberSize + name.size()) + kEmptyStreamBytes;
+    const int64_t first_chunk = have ? int64_t(rec.size()) : 0;
+    // A marker may only follow a file entry (the next volume continues that file), so the
+    // first entry stays in the first volume; an entry whose first chunk does not fit goes to
+    // a new volume, or, in a volume that holds nothing else, starts with an empty part.
+    if (head + first_chunk > volumes_.room() && !first_ && !volumes_.fresh()) {
       volumes_.next_volume();
       volumes_.close_stream();
-      if (need > volumes_.room())
-        throw EArchiveWriteError("The entry " + name + " does not fit into a volume of " +
-                                 std::to_string(options_.volume_size) + " bytes");
     }
+    if (head > volumes_.room())
+      throw EArchiveWriteError("The entry " + name + " does not fit into a volume of " +
+                               std::to_string(options_.volume_size) + " bytes");
     volumes_.write_i32(int32_t(name.size()));
     volumes_.write(name.data(), name.size());
     volumes_.write_i32(dos_time);
