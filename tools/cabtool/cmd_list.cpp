@@ -1,0 +1,53 @@
+// cabtool list: one line per stored file, volumes followed.
+#include <cinttypes>
+#include <cstdio>
+
+#include "archive/walker.h"
+#include "tools/cabtool/commands.h"
+#include "tools/cabtool/entry_format.h"
+#include "tools/cabtool/medium_args.h"
+
+namespace cabtool {
+
+namespace {
+
+const char kUsage[] =
+    "usage: cabtool list ARCHIVE\n"
+    "\n"
+    "Prints one line per stored file: decoded size, date-time, stream kind (EC2, ECS) and the\n"
+    "stored name; further volumes (ARCHIVE's name with the extension .002, ...) are read from\n"
+    "beside ARCHIVE. The last line sums up.\n"
+    "\n"
+    "Exit status: 0 listed, 1 the archive is damaged or a volume is missing, 2 bad usage or an\n"
+    "unreadable archive.\n";
+
+int body(const std::vector<std::string>& args) {
+  const Options opts(args, {}, {});
+  if (opts.positional().size() != 1) throw UsageError("one ARCHIVE is needed");
+  uint64_t files = 0, bytes = 0;
+  try {
+    const auto summary = archive::walk_archive(opts.positional()[0], [&](const archive::WalkedEntry& e) {
+      std::printf("%12" PRIu64 "  %s  %-7s  %s\n", e.size, format_dos_time(e.dos_time).c_str(),
+                  e.kinds.c_str(), e.name.c_str());
+      ++files;
+      bytes += e.size;
+    });
+    std::printf("%" PRIu64 " files, %" PRIu64 " bytes, %d volume(s)\n", files, bytes, summary.volumes);
+  } catch (const archive::EDamagedEntry& e) {
+    std::fprintf(stderr, "cabtool: damaged archive at %s: %s\n", e.Entry().c_str(), e.what());
+    return 1;
+  } catch (const archive::EMissingVolume& e) {
+    std::fprintf(stderr, "cabtool: %s\n", e.what());
+    return 1;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "cabtool: %s\n", e.what());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int cmd_list(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+
+}  // namespace cabtool

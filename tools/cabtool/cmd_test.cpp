@@ -1,0 +1,48 @@
+// cabtool test: decodes the whole archive, writing nothing, and names the first damaged file.
+#include <cinttypes>
+#include <cstdio>
+
+#include "archive/walker.h"
+#include "tools/cabtool/commands.h"
+#include "tools/cabtool/medium_args.h"
+
+namespace cabtool {
+
+namespace {
+
+const char kUsage[] =
+    "usage: cabtool test ARCHIVE\n"
+    "\n"
+    "Decodes every stored file of ARCHIVE and its further volumes without writing anything, and\n"
+    "reports the first damaged file.\n"
+    "\n"
+    "Exit status: 0 intact, 1 damaged or a volume missing, 2 bad usage or an unreadable archive.\n";
+
+int body(const std::vector<std::string>& args) {
+  const Options opts(args, {}, {});
+  if (opts.positional().size() != 1) throw UsageError("one ARCHIVE is needed");
+  uint64_t files = 0, bytes = 0;
+  try {
+    archive::walk_archive(opts.positional()[0], [&](const archive::WalkedEntry& e) {
+      ++files;
+      bytes += e.size;
+    });
+  } catch (const archive::EDamagedEntry& e) {
+    std::printf("damaged: %s (%s)\n", e.Entry().c_str(), e.what());
+    return 1;
+  } catch (const archive::EMissingVolume& e) {
+    std::printf("incomplete: %s\n", e.what());
+    return 1;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "cabtool: %s\n", e.what());
+    return 2;
+  }
+  std::printf("ok: %" PRIu64 " files, %" PRIu64 " bytes\n", files, bytes);
+  return 0;
+}
+
+}  // namespace
+
+int cmd_test(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+
+}  // namespace cabtool
