@@ -1,0 +1,58 @@
+// FormCreate: scale to the screen, check the medium, list the softwares.
+#include <windows.h>
+
+#include "app/main_form.h"
+#include "app/scaling.h"
+#include "inf/ini_file.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A missing file ends the program; the handler still runs on.
+bool Require(const std::string& path, const std::string& message) {
+  if (FileExists(path)) return true;
+  ui::MessageDlg(message, ui::TMsgDlgType::mtError, ui::mbOK);
+  ui::Application().Terminate();
+  return false;
+}
+
+}  // namespace
+
+std::string TForm1::SourceFolderPath() const {
+  std::string exe = ui::Application().ExeName();
+  return exe.substr(0, exe.find_last_of("\\:") + 1);
+}
+
+void TForm1::FormCreate() {
+  int m = ScaleFactorForWidth(ui::Application().ScreenWidth());
+  if (m != 100) ScaleBy(m, 100);
+  HLabel1.SetCaption("Select a Software to Install ...");
+  HLabel2.SetCaption(HLabel1.Caption());
+  VLabel1.SetCaption("");
+  VLabel2.SetCaption("");
+
+  bool starting = true;
+  std::string folder = SourceFolderPath();
+  if (!Require(folder + "setup.inf",
+               "Installer cannot find the Setup Information File .... Terminating !!"))
+    starting = false;
+  if (!Require(folder + "setup.cab", "Installer cannot find the Cabinet File .... Terminating !!"))
+    starting = false;
+
+  if (starting) {
+    IniFile ini = IniFile::Load(folder + "setup.inf").value_or(IniFile());
+    SIGroup.SetItems(ini.ReadSectionValues("Softwares"));
+    if (SIGroup.Items().size() == 1) SIGroup.SetItemIndex(0);  // chosen before the window shows
+  }
+  if (starting) {
+    MLSetupBook.SetPageIndex(0);
+    Panel1.SetVisible(true);
+  }
+  UpdateScrollBars();
+}
