@@ -24,6 +24,8 @@ bool stays_inside(const std::string& relative) {
 std::optional<std::string> target_path(const std::string& folder, const std::string& name,
                                        bool full_path) {
   if (folder.empty()) return name;
+  // The system stops a path at its first zero byte: what was judged here must be what is opened.
+  if (name.find('\0') != std::string::npos) return std::nullopt;
   if (full_path) {
     const std::string relative = without_drive(name);
     if (!stays_inside(relative)) return std::nullopt;

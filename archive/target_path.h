@@ -11,7 +11,7 @@ namespace archive {
 //   full_path false         -> folder + the name's file-name part (after its last "\" or ":")
 //   full_path true          -> folder + the name without its three-character drive prefix
 // Empty when the result would leave `folder`: a ".." folder, a drive or stream (":") inside the
-// kept part, or a file-name part that is "." or ".." or holds a "/".
+// kept part, a file-name part that is "." or ".." or holds a "/", or a zero byte in the name.
 std::optional<std::string> target_path(const std::string& folder, const std::string& name,
                                        bool full_path);
 
