@@ -27,6 +27,36 @@ std::size_t piece_size(Method m) {
   return m == Method::Zlib ? std::size_t(kZlibChunkMax) : kLzrwPieceMax;
 }
 
+// One deflate state reused for every chunk: each chunk is still a complete zlib stream of its
+// own (reset in between), without a fresh allocation of the deflate tables per chunk.
+class Deflater {
+ public:
+  explicit Deflater(int level) {
+    if (level > 0 && deflateInit(&z_, level) != Z_OK) throw EArchiveWriteError("Out of memory");
+    ready_ = level > 0;
+  }
+  ~Deflater() {
+    if (ready_) deflateEnd(&z_);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  // The zlib stream of src[0..n) into dst (room for n bytes) and its length, or 0 when it
+  // would not be shorter than n.
+  std::size_t pack(const uint8_t* src, std::size_t n, uint8_t* dst) {
+    if (deflateReset(&z_) != Z_OK) throw EArchiveWriteError("Compression error");
+    z_.next_in = const_cast<Bytef*>(src);
+    z_.avail_in = uInt(n);
+    z_.next_out = dst;
+    z_.avail_out = uInt(n - 1);
+    return deflate(&z_, Z_FINISH) == Z_STREAM_END ? std::size_t(z_.total_out) : 0;
+  }
+
+ private:
+  z_stream z_{};
+  bool ready_ = false;
+};
+
 // Cuts one file's data into chunk records (length and bytes) of the chosen stream kind.
 class Chunker {
  public:
@@ -60,17 +90,14 @@ class Chunker {
   }
 
   void zlib_record(std::size_t n, std::vector<uint8_t>& rec) {
-    uLongf packed = compressBound(uLong(n));
-    rec.resize(kNumberSize + packed);
-    if (level_ > 0 &&
-        compress2(rec.data() + kNumberSize, &packed, piece_.data(), uLong(n), level_) == Z_OK &&
-        packed < n) {
+    rec.resize(kNumberSize + n);
+    const std::size_t packed = level_ > 0 ? deflater_.pack(piece_.data(), n, rec.data() + kNumberSize) : 0;
+    if (packed > 0) {
       rec.resize(kNumberSize + packed);
       put_i32(rec.data(), int32_t(packed));
       return;
     }
-    rec.resize(kNumberSize + n);  // a piece that does not shrink is stored
-    put_i32(rec.data(), -int32_t(n));
+    put_i32(rec.data(), -int32_t(n));  // a piece that does not shrink is stored
     std::memcpy(rec.data() + kNumberSize, piece_.data(), n);
   }
 
@@ -89,6 +116,7 @@ class Chunker {
   std::vector<uint8_t> piece_;
   std::vector<uint8_t> block_;
   LzrwEncoder encoder_;
+  Deflater deflater_{level_};
 };
 
 // The volume files: size accounting, markers and the data stream framing.
