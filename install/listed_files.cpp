@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "inf/files_entry.h"
+#include "install/trim.h"
 #include "sys/file_ops.h"
 
 namespace install {
@@ -31,9 +32,9 @@ void MakeTargetFolder(const std::string& folder) {
 
 void CopyListedFiles(const std::vector<std::string>& lines, const InstallFolders& folders) {
   for (const std::string& line : lines) {
-    std::string target = ListedTarget(line);
-    if (target.empty()) continue;
-    target = ExpandTarget(target, folders);
+    // Only a blank line is skipped: an entry with an empty value has no folder and fails below.
+    if (TrimControls(line).empty()) continue;
+    std::string target = ExpandTarget(ListedTarget(line), folders);
     MakeTargetFolder(FolderPart(target));
     sys::CopyFileTo(folders.source_folder + FileNamePart(target), target, false);
   }

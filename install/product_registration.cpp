@@ -4,13 +4,6 @@
 
 namespace install {
 
-std::string TrimControls(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::string ApplicationTitle(const std::string& name, const std::string& version) {
   return TrimControls(name + " " + version);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install/registry_values.h"
+#include "install/trim.h"
 
 namespace install {
 
@@ -21,8 +22,6 @@ struct ProductInfo {
   std::vector<std::string> registry_lines;  // "name=value" lines of RegMemo
 };
 
-// Characters of code 0 to 32 removed at both ends.
-std::string TrimControls(const std::string& text);
 // Name, a blank and version, trimmed.
 std::string ApplicationTitle(const std::string& name, const std::string& version);
 // "PDX-WIN-95", "MSA-WIN-95", "INT-WIN-95", "SQL-WIN-95"; empty for no item.

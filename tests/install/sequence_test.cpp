@@ -1,0 +1,209 @@
+// The whole installation sequence with a fake form, small archives made here, a redirected
+// HKEY_LOCAL_MACHINE, our own "PROGMAN" server and scratch system folders. The temporary
+// folder is the real C:\TEMP\NWD (the test holds a lock on it).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "archive/writer.h"
+#include "base/exception.h"
+#include "install/install_software.h"
+#include "sys/com_apartment.h"
+#include "sys/dde_client.h"
+#include "tests/install/dde_recorder.h"
+#include "tests/install/fake_view.h"
+#include "tests/install/test_support.h"
+
+namespace {
+
+using enginetest::Exists;
+using enginetest::ReadFile;
+using enginetest::WriteFile;
+
+const char kTempFolder[] = "C:\\TEMP\\NWD";
+const int32_t kStamp = 0x5A8C6000;  // 2025-04-12 12:00:00
+
+// An archive of the given files of folder, stored under "C:\MEDIUM\<name>".
+void MakeArchive(const std::string& path, const std::string& folder,
+                 const std::vector<std::string>& names) {
+  std::vector<archive::SourceFile> files;
+  for (const std::string& name : names) {
+    std::string file = folder + "\\" + name;
+    files.push_back({"C:\\MEDIUM\\" + name, file, ReadFile(file).size(), kStamp});
+  }
+  archive::write_archive(path, files, {});
+}
+
+class Sequence : public ::testing::Test {
+ protected:
+  Sequence() {
+    enginetest::RemoveTree(kTempFolder);
+    for (const char* folder : {"src", "stage", "win", "sys", "desk", "fonts"}) {
+      CreateDirectoryA((root / folder).c_str(), nullptr);
+    }
+    view.install_dir = root / "Stock App";
+    view.source_folder = root / "src\\";
+    view.file_lines = {"1=%INSDIR%\\data\\stock.dat"};
+    view.reg_lines = {"Edition=Pro"};
+    WriteFile(root / "src\\stock.dat", "listed");
+    WriteFile(root / "src\\stock.exe", "medium exe");
+    folders = {[this] { return std::optional(root / "win"); },
+               [this] { return std::optional(root / "sys"); },
+               [this] { return std::optional(root / "desk"); },
+               [this] { return std::optional(root / "fonts"); }};
+  }
+  ~Sequence() override { enginetest::RemoveTree(kTempFolder); }
+
+  std::string Stage(const std::string& name, const std::string& bytes) {
+    WriteFile(root / "stage\\" + name, bytes);
+    return name;
+  }
+  void StageLibraries() {
+    for (const char* name : {"oc30.dll", "vcf132.ocx"}) {
+      enginetest::CopyInto(enginetest::ExeFolder() + "\\regdlls\\ok\\" + name, root / "stage\\" + name);
+    }
+  }
+  // setup.cab holding root.cab (program, libraries, a font) and engine.cab, plus extras.
+  void MakeMedium(const std::vector<std::string>& extras = {}) {
+    StageLibraries();
+    MakeArchive(root / "stage\\root.cab", root / "stage",
+                {Stage("stock.exe", "restored exe"), Stage("mfcans32.dll", "m"),
+                 Stage("ntwdblib.dll", "n"), "oc30.dll", "vcf132.ocx", Stage("demo.fon", "f")});
+    MakeArchive(root / "stage\\engine.cab", root / "stage", {Stage("idapi32.cfg", "cfg")});
+    std::vector<std::string> setup = {"root.cab", "engine.cab", Stage("logow.nwd", "logo")};
+    setup.insert(setup.end(), extras.begin(), extras.end());
+    MakeArchive(root / "src\\setup.cab", root / "stage", setup);
+  }
+  void Install() { install::InstallSoftware(view, folders); }
+  std::string Product(const std::string& name) {
+    return enginetest::ReadString(hklm->Root(), "Software\\NWD", name);
+  }
+
+  sys::ComApartment com;
+  sys::DdeInstance dde;
+  enginetest::DdeRecorder progman;
+  enginetest::ScratchDir root{"seq"};
+  std::unique_ptr<enginetest::HklmOverride> hklm = std::make_unique<enginetest::HklmOverride>();
+  enginetest::FakeView view;
+  install::SystemFolders folders;
+};
+
+const std::vector<std::string> kThroughRegistry = {
+    "restored 100", "bar 30", "messages", "restored 100", "bar 50", "messages",
+    "restored 100", "messages", "task 2", "bar 75", "messages"};
+
+std::vector<std::string> FullRun() {
+  std::vector<std::string> events = kThroughRegistry;
+  events.insert(events.end(), {"task 3", "bar 88", "messages"});
+  return events;
+}
+
+TEST_F(Sequence, InstallsEverythingInOrderAndRemovesTheTemporaryFolder) {
+  ASSERT_TRUE(hklm->MakeKey("SOFTWARE"));
+  MakeMedium();
+  auto start = std::chrono::steady_clock::now();
+  Install();
+  std::cout << "[ sequence ] small medium installed in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - start).count()
+            << " ms\n";
+
+  EXPECT_EQ(view.events, FullRun());
+  const std::string dir = view.install_dir;
+  EXPECT_EQ(ReadFile(dir + "\\stock.exe"), "medium exe");  // the medium's copy wins
+  EXPECT_EQ(ReadFile(dir + "\\mlengine\\idapi32.cfg"), "cfg");
+  EXPECT_EQ(ReadFile(dir + "\\data\\stock.dat"), "listed");
+  EXPECT_EQ(ReadFile(root / "sys\\ntwdblib.dll"), "n");
+  EXPECT_TRUE(Exists(root / "sys\\oc30.dll.registered"));
+  EXPECT_TRUE(Exists(root / "sys\\vcf132.ocx.registered"));
+  EXPECT_TRUE(Exists(root / "desk\\software.lnk"));
+  EXPECT_EQ(ReadFile(root / "fonts\\demo.fon"), "f");
+  EXPECT_FALSE(Exists(kTempFolder));
+  EXPECT_TRUE(Exists("C:\\TEMP"));
+
+  EXPECT_EQ(Product("InstallPath"), dir);
+  EXPECT_EQ(Product("Application Name"), "Stock 2.1");
+  EXPECT_EQ(Product("ServerName"), "dbhost");
+  EXPECT_EQ(Product("Edition"), "Pro");
+  EXPECT_EQ(enginetest::ReadString(hklm->Root(), "SOFTWARE\\Borland\\Database Engine", "DLLPATH"),
+            dir + "\\mlengine");
+  std::vector<std::string> executes = progman.WaitForExecutes(1);
+  ASSERT_EQ(executes.size(), 1u);
+  EXPECT_NE(executes[0].find("[AddItem(" + dir + "\\stock.exe, \"Stock 2.1\")]\r\n"),
+            std::string::npos);
+}
+
+TEST_F(Sequence, DamagedArchiveHeaderIsARegistryUpdationError) {
+  ASSERT_TRUE(hklm->MakeKey("SOFTWARE"));
+  WriteFile(root / "src\\setup.cab", "EC");
+  try {
+    Install();
+    FAIL() << "no failure";
+  } catch (const ECustomError& e) {
+    EXPECT_EQ(e.Message(), "Registry Updation Errors !!");
+  }
+  EXPECT_TRUE(view.events.empty());
+  EXPECT_FALSE(enginetest::KeyPresent(hklm->Root(), "Software\\NWD"));
+  EXPECT_TRUE(Exists(kTempFolder));  // no clean-up after a failure
+}
+
+// Without setup.cab nothing is restored and that alone is no failure; the registry decides.
+TEST_F(Sequence, RegistryFailuresBecomeRegistryUpdationErrorsAndUndoNothing) {
+  struct Case {
+    const char* what;
+    bool volatile_root;
+    std::vector<std::pair<std::string, bool>> keys;  // made before the run, volatile or not
+  } cases[] = {
+      {"no SOFTWARE key", false, {}},
+      {"keys cannot be made", true, {{"SOFTWARE", true}}},
+  };
+  for (const Case& c : cases) {
+    hklm.reset();
+    hklm = std::make_unique<enginetest::HklmOverride>(c.volatile_root);
+    for (auto& [key, is_volatile] : c.keys) ASSERT_TRUE(hklm->MakeKey(key, is_volatile));
+    view.events.clear();
+    try {
+      Install();
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const ECustomError& e) {
+      EXPECT_EQ(e.Message(), "Registry Updation Errors !!") << c.what;
+    }
+    // A missing archive raises no progress event.
+    EXPECT_EQ(view.events, (std::vector<std::string>{"bar 30", "messages", "bar 50", "messages",
+                                                     "messages", "task 2", "bar 75", "messages"}))
+        << c.what;
+    EXPECT_TRUE(Exists(view.install_dir + "\\mlengine")) << c.what;
+  }
+}
+
+TEST_F(Sequence, MissingSetupArchiveStillInstallsTheRest) {
+  ASSERT_TRUE(hklm->MakeKey("SOFTWARE"));
+  for (const char* name : {"oc30.dll", "vcf132.ocx"}) {
+    enginetest::CopyInto(enginetest::ExeFolder() + "\\regdlls\\ok\\" + name, root / "sys\\" + name);
+  }
+  Install();
+  EXPECT_EQ(ReadFile(view.install_dir + "\\stock.exe"), "medium exe");
+  EXPECT_EQ(Product("BackEnd"), "SQL-WIN-95");
+  EXPECT_FALSE(Exists(kTempFolder));
+}
+
+TEST_F(Sequence, LeftoverFileInTheTemporaryFolderIsIoError145AfterEverythingElse) {
+  ASSERT_TRUE(hklm->MakeKey("SOFTWARE"));
+  MakeMedium({Stage("extra.txt", "left over")});
+  try {
+    Install();
+    FAIL() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode, 145);
+    EXPECT_EQ(e.Message(), "I/O error 145");
+  }
+  EXPECT_EQ(view.events, FullRun());
+  EXPECT_EQ(ReadFile(view.install_dir + "\\stock.exe"), "medium exe");
+  EXPECT_TRUE(Exists(root / "fonts\\demo.fon"));
+  EXPECT_TRUE(Exists(std::string(kTempFolder) + "\\extra.txt"));
+  EXPECT_FALSE(Exists(std::string(kTempFolder) + "\\root.cab"));
+  EXPECT_FALSE(Exists(std::string(kTempFolder) + "\\logow.nwd"));
+}
+
+}  // namespace
