@@ -53,7 +53,12 @@ void TControl::SetAlign(TAlign align) {
 }
 
 void TControl::UpdatePosition() {
-  if (!handle_ || !parent_) return;
+  if (!handle_) return;
+  if (!parent_) {  // a top-level window: bounds are screen coordinates
+    SetWindowPos(handle_, nullptr, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
   int x = bounds_.left, y = bounds_.top, w = bounds_.width, h = bounds_.height;
   if (align_ == TAlign::alClient) {
     x = y = 0;

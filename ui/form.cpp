@@ -14,6 +14,8 @@ TForm::TForm(const char* window_class, const std::string& caption) : TWinControl
 
 void TForm::ShowMaximized() {
   ShowWindow(handle_, SW_SHOWMAXIMIZED);
+  // The very first ShowWindow of a process may take the start-up mode instead of ours.
+  if (!IsZoomed(handle_)) ShowWindow(handle_, SW_SHOWMAXIMIZED);
   UpdateScrollBars();
   UpdateWindow(handle_);
 }
@@ -34,25 +36,33 @@ SIZE TForm::ContentSize() const {
 }
 
 void TForm::UpdateScrollBars() {
+  if (updating_scroll_) return;  // SetScrollInfo resizes the client area: WM_SIZE comes back
+  updating_scroll_ = true;
   SIZE content = ContentSize();
-  // Twice: showing one bar narrows the client area and may call for the other.
-  for (int pass = 0; pass < 2; ++pass) {
-    int width = 0, height = 0;
-    ClientSize(width, height);
-    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-    si.nMax = auto_scroll_ ? content.cx - 1 : 0;
-    si.nPage = width;
-    si.nPos = offset_.x;
-    SetScrollInfo(handle_, SB_HORZ, &si, TRUE);
-    si.nMax = auto_scroll_ ? content.cy - 1 : 0;
-    si.nPage = height;
-    si.nPos = offset_.y;
-    SetScrollInfo(handle_, SB_VERT, &si, TRUE);
-  }
+  // The client area without bars, then what each bar needs once the other one shows.
   int width = 0, height = 0;
   ClientSize(width, height);
-  ScrollTo({std::clamp<LONG>(offset_.x, 0, std::max<LONG>(0, content.cx - width)),
-            std::clamp<LONG>(offset_.y, 0, std::max<LONG>(0, content.cy - height))});
+  LONG style = GetWindowLongA(handle_, GWL_STYLE);
+  if (style & WS_VSCROLL) width += GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) height += GetSystemMetrics(SM_CYHSCROLL);
+  bool horz = auto_scroll_ && content.cx > width, vert = auto_scroll_ && content.cy > height;
+  if (vert) width -= GetSystemMetrics(SM_CXVSCROLL);
+  horz = auto_scroll_ && content.cx > width;
+  if (horz) height -= GetSystemMetrics(SM_CYHSCROLL);
+  vert = auto_scroll_ && content.cy > height;
+  POINT offset{horz ? std::clamp<LONG>(offset_.x, 0, content.cx - width) : 0,
+               vert ? std::clamp<LONG>(offset_.y, 0, content.cy - height) : 0};
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  si.nMax = horz ? content.cx - 1 : 0;
+  si.nPage = horz ? width : 0;
+  si.nPos = offset.x;
+  SetScrollInfo(handle_, SB_HORZ, &si, TRUE);
+  si.nMax = vert ? content.cy - 1 : 0;
+  si.nPage = vert ? height : 0;
+  si.nPos = offset.y;
+  SetScrollInfo(handle_, SB_VERT, &si, TRUE);
+  updating_scroll_ = false;
+  ScrollTo(offset);
 }
 
 void TForm::ScrollTo(POINT offset) {

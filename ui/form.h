@@ -34,6 +34,7 @@ class TForm : public TWinControl {
   void Scroll(int bar, WPARAM request);
   void ScrollTo(POINT offset);
   bool auto_scroll_ = true;
+  bool updating_scroll_ = false;
   POINT offset_{0, 0};
 };
 
