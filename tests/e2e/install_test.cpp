@@ -1,0 +1,157 @@
+// A whole installation from a medium that `cabtool medium` built with setup.cab spread over
+// several volumes: the disk prompts are answered, the restart question is declined, and every
+// effect is looked for where the installer must have left it.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "tests/e2e/scenario.h"
+#include "tests/e2e/support.h"
+#include "tests/e2e/wizard.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kDir = "c:\\e2estock";
+constexpr const char* kRestart = "Close all Open Programs to Restart Computer .. Restart ?";
+
+// A medium whose setup.cab spans two or three volumes.
+std::string SpannedMedium() {
+  std::string probe = ScratchDir("install-probe");
+  BuildMedium(probe);
+  const long whole = static_cast<long>(ReadFile(probe + "\\setup.cab").size());
+  std::string medium = ScratchDir("install-medium");
+  BuildMedium(medium, whole / 2 + 4096);
+  return medium;
+}
+
+// Answers disk prompts until the restart question shows; returns the disk numbers asked for.
+std::vector<std::string> AnswerDiskPrompts(Wizard& w, MsgBox& restart) {
+  std::vector<std::string> disks;
+  const std::string prompt = "Please insert disk ";
+  for (;;) {
+    MsgBox box = w.WaitBox(120000);
+    if (box.text == kRestart) {
+      restart = box;
+      return disks;
+    }
+    if (box.text.rfind(prompt, 0) != 0) throw DriverError("unexpected box: " + box.text);
+    EXPECT_EQ(box.text.substr(box.text.find(" and")), " and click OK to continue.");
+    disks.push_back(box.text.substr(prompt.size(), box.text.find(" and") - prompt.size()));
+    Answer(box, "OK");
+  }
+}
+
+void ExpectSameFile(const std::string& source, const std::string& installed) {
+  SCOPED_TRACE(installed);
+  ASSERT_TRUE(FileExists(installed));
+  EXPECT_EQ(ReadFile(installed), ReadFile(source));
+}
+
+void ExpectRestored(const std::string& source, const std::string& installed) {
+  ExpectSameFile(source, installed);
+  if (FileExists(installed)) {
+    EXPECT_EQ(DosDateTime(installed), DosDateTime(source)) << installed;
+  }
+}
+
+void ExpectRegistryValues(HKEY root, const std::string& key,
+                          const std::vector<std::pair<const char*, std::string>>& values) {
+  for (const auto& [name, data] : values)
+    EXPECT_EQ(RegString(root, key, name).value_or("<missing>"), data) << key << " " << name;
+}
+
+void ExpectFinalPageState(Wizard& w) {
+  EXPECT_EQ(w.Page(), 3);
+  EXPECT_EQ(w.MainPercent(), "100 %");
+  EXPECT_EQ(w.ArchivePercent(), "100 %");
+  for (const char* task : {"Checking Free Disk Space", "Copying Files", "Updating Registry",
+                           "Registering ActiveX Controls"}) {
+    HWND box = w.Control(task);
+    EXPECT_TRUE(IsVisible(box) && IsChecked(box)) << task;
+  }
+  for (const char* b : {kPrev, kNext, kInstall}) EXPECT_FALSE(IsEnabled(w.Button(b))) << b;
+}
+
+TEST(Install, FullInstallationFromASpannedMedium) {
+  const std::string medium = SpannedMedium();
+  ASSERT_TRUE(FileExists(medium + "\\setup.002")) << "the medium must span volumes";
+  const int volumes = FileExists(medium + "\\setup.003") ? 3 : 2;
+  ForgetInstallation(kDir);
+
+  Wizard w(medium);
+  WalkToInstall(w, kDir);
+  const auto started = std::chrono::steady_clock::now();
+  MsgBox restart;
+  std::vector<std::string> disks = AnswerDiskPrompts(w, restart);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("installation took %.2f s (%d volumes, prompts answered by the driver)\n", seconds,
+              volumes);
+  WriteFile(ScratchDir("install-timing") + "\\seconds.txt", std::to_string(seconds) + "\n");
+
+  std::vector<std::string> expected_disks = {"2"};
+  if (volumes == 3) expected_disks.push_back("3");
+  EXPECT_EQ(disks, expected_disks);
+  RECT at = ScreenRect(restart.hwnd);
+  EXPECT_EQ(at.left, 280);
+  EXPECT_EQ(at.top, 300);
+  ExpectFinalPageState(w);
+  Answer(restart, "Cancel");  // OK would restart: ExitWindowsEx ends the whole prefix
+  ASSERT_TRUE(w.WaitEnd(15000));
+
+  const std::string src = ExampleSource();
+  const std::string dir = kDir;
+  for (const char* f : {"readme.txt", "license.txt", "mfcans32.dll", "ntwdblib.dll", "oc30.dll",
+                        "vcf132.ocx", "LiberationMono-Regular.ttf"})
+    ExpectRestored(src + "\\root\\" + f, dir + "\\" + f);
+  for (const char* f : {"engine.cfg", "locale.txt"})
+    ExpectRestored(src + "\\engine\\" + f, dir + "\\mlengine\\" + f);
+
+  // Listed files, the executable, shared libraries, fonts.
+  ExpectSameFile(src + "\\files\\stock.dat", dir + "\\data\\stock.dat");
+  ExpectSameFile(src + "\\files\\stock.ini", WindowsDir() + "\\stock.ini");
+  ExpectSameFile(src + "\\files\\stockrt.dll", SystemDir() + "\\stockrt.dll");
+  ExpectSameFile(medium + "\\stock.exe", dir + "\\stock.exe");
+  for (const char* lib : {"mfcans32.dll", "ntwdblib.dll", "oc30.dll", "vcf132.ocx"})
+    ExpectSameFile(src + "\\root\\" + lib, SystemDir() + "\\" + lib);
+  ExpectRegistryValues(HKEY_CURRENT_USER, "Software\\SetupExample\\Registered",
+                       {{"oc30.dll", SystemDir() + "\\oc30.dll"},
+                        {"vcf132.ocx", SystemDir() + "\\vcf132.ocx"}});
+  ExpectSameFile(src + "\\root\\LiberationMono-Regular.ttf",
+                 ShellFolder(CSIDL_FONTS) + "\\LiberationMono-Regular.ttf");
+
+  LinkTarget link = ReadShortcut(ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\software.lnk");
+  EXPECT_EQ(link.path, dir + "\\stock.exe");
+  EXPECT_EQ(link.working_dir, dir + "\\");
+
+  ExpectRegistryValues(HKEY_LOCAL_MACHINE, "Software\\NWD",
+                       {{"Application Name", "Stock Keeper Version 2.1"},
+                        {"User Name", "Ann Smith"},
+                        {"Organization", "Acme Test"},
+                        {"CompanyName", "Example Traders Ltd"},
+                        {"InstallPath", dir},
+                        {"BackEnd", "SQL-WIN-95"},
+                        {"ServerName", "DB01"},
+                        {"HostName", "DB01"},
+                        {"DataPath", "c:\\stock\\data"},
+                        {"Edition", "Standard"},
+                        {"Options", "sort=name"}});
+  const std::string engine = dir + "\\mlengine";
+  ExpectRegistryValues(HKEY_LOCAL_MACHINE, "SOFTWARE\\Borland\\Database Engine",
+                       {{"DLLPATH", engine}, {"CONFIGFILE01", engine + "\\idapi32.cfg"}});
+  ExpectRegistryValues(HKEY_LOCAL_MACHINE, "SOFTWARE\\Borland\\BLW32",
+                       {{"BLAPIPATH", engine}, {"LOCALE_LIB7", engine + "\\JAPAN.BLL"}});
+  ExpectRegistryValues(HKEY_LOCAL_MACHINE,
+                       "SOFTWARE\\Borland\\Database Engine\\Settings\\DRIVERS\\MSSQL\\DB OPEN",
+                       {{"SERVER NAME", "MSS_SERVER"}, {"HOST NAME", ""}});
+
+  // Temporary files gone, the temporary root kept.
+  EXPECT_FALSE(FolderExists("C:\\TEMP\\NWD"));
+  EXPECT_TRUE(FolderExists("C:\\TEMP"));
+}
+
+}  // namespace
+}  // namespace e2e
