@@ -25,6 +25,7 @@ class ELzrw1KHCompressor : public Exception {
 // reaching before the start of the output, an item running past the block, output beyond 32783
 // bytes) never reads outside src[0..n) nor writes outside dst[0..32783): decoding stops at the
 // fault and the result counts the bytes decoded before it. Use lzrw_decode to learn of the fault.
+// Bytes of dst past the result may have been overwritten (the decoder copies in whole words).
 uint16_t LzrwDecompress(const uint8_t* src, uint8_t* dst, uint16_t n);
 
 namespace archive {
