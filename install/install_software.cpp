@@ -106,6 +106,10 @@ void InstallSoftware(InstallView& view, const SystemFolders& system) {
   InstallFolders folders;
   try {
     folders = GuardedStretch(view, system);
+  } catch (const std::exception& e) {
+    // The user sees one fixed text; the cause goes to the debugger.
+    OutputDebugStringA((std::string("install: ") + e.what() + "\n").c_str());
+    throw ECustomError(kGuardedFailure);
   } catch (...) {
     throw ECustomError(kGuardedFailure);
   }

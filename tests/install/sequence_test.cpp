@@ -8,6 +8,7 @@
 
 #include "archive/writer.h"
 #include "base/exception.h"
+#include "install/install_paths.h"
 #include "install/install_software.h"
 #include "sys/com_apartment.h"
 #include "sys/dde_client.h"
@@ -61,7 +62,9 @@ class Sequence : public ::testing::Test {
   }
   void StageLibraries() {
     for (const char* name : {"oc30.dll", "vcf132.ocx"}) {
-      enginetest::CopyInto(enginetest::ExeFolder() + "\\regdlls\\ok\\" + name, root / "stage\\" + name);
+      std::string kind = name == std::string("oc30.dll") ? oc30_kind : "ok";
+      enginetest::CopyInto(enginetest::ExeFolder() + "\\regdlls\\" + kind + "\\" + name,
+                           root / "stage\\" + name);
     }
   }
   // setup.cab holding root.cab (program, libraries, a font) and engine.cab, plus extras.
@@ -87,6 +90,7 @@ class Sequence : public ::testing::Test {
   std::unique_ptr<enginetest::HklmOverride> hklm = std::make_unique<enginetest::HklmOverride>();
   enginetest::FakeView view;
   install::SystemFolders folders;
+  std::string oc30_kind = "ok";
 };
 
 const std::vector<std::string> kThroughRegistry = {
@@ -204,6 +208,41 @@ TEST_F(Sequence, LeftoverFileInTheTemporaryFolderIsIoError145AfterEverythingElse
   EXPECT_TRUE(Exists(std::string(kTempFolder) + "\\extra.txt"));
   EXPECT_FALSE(Exists(std::string(kTempFolder) + "\\root.cab"));
   EXPECT_FALSE(Exists(std::string(kTempFolder) + "\\logow.nwd"));
+}
+
+TEST_F(Sequence, FailedControlRegistrationStopsWithItsOwnMessage) {
+  ASSERT_TRUE(hklm->MakeKey("SOFTWARE"));
+  oc30_kind = "fail";
+  MakeMedium();
+  try {
+    Install();
+    FAIL() << "no failure";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "OLE error a0041234");
+  }
+  EXPECT_EQ(view.events, FullRun());
+  EXPECT_FALSE(Exists(root / "sys\\vcf132.ocx.registered"));  // not tried after oc30.dll
+  EXPECT_FALSE(Exists(root / "desk\\software.lnk"));
+  EXPECT_FALSE(Exists(root / "fonts\\demo.fon"));
+  EXPECT_EQ(ReadFile(view.install_dir + "\\stock.exe"), "restored exe");
+  EXPECT_TRUE(Exists(std::string(kTempFolder) + "\\root.cab"));  // no clean-up
+}
+
+TEST(InstallPaths, DriveTempAndEngineFolders) {
+  struct Case {
+    const char *dir, *drive, *temp, *engine;
+  } cases[] = {
+      {"c:\\stock", "c:", "c:\\TEMP\\NWD", "c:\\stock\\mlengine"},
+      {"D:", "D:", "D:\\TEMP\\NWD", "D:\\mlengine"},  // a drive root without its "\\"
+      {"\\\\srv\\share\\app", "\\\\srv\\share", "\\\\srv\\share\\TEMP\\NWD", "\\\\srv\\share\\app\\mlengine"},
+      {"\\\\srv\\share", "\\\\srv\\share", "\\\\srv\\share\\TEMP\\NWD", "\\\\srv\\share\\mlengine"},
+      {"\\stock", "", "\\TEMP\\NWD", "\\stock\\mlengine"},  // the current drive
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(install::ExtractFileDrive(c.dir), c.drive) << c.dir;
+    EXPECT_EQ(install::TempFolder(c.dir), c.temp) << c.dir;
+    EXPECT_EQ(install::EngineFolder(c.dir), c.engine) << c.dir;
+  }
 }
 
 }  // namespace
