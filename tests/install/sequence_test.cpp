@@ -233,7 +233,7 @@ TEST(InstallPaths, DriveTempAndEngineFolders) {
     const char *dir, *drive, *temp, *engine;
   } cases[] = {
       {"c:\\stock", "c:", "c:\\TEMP\\NWD", "c:\\stock\\mlengine"},
-      {"D:", "D:", "D:\\TEMP\\NWD", "D:\\mlengine"},  // a drive root without its "\\"
+      {"D:", "D:", "D:\\TEMP\\NWD", "D:\\mlengine"},  // a drive root, its "\\" removed
       {"\\\\srv\\share\\app", "\\\\srv\\share", "\\\\srv\\share\\TEMP\\NWD", "\\\\srv\\share\\app\\mlengine"},
       {"\\\\srv\\share", "\\\\srv\\share", "\\\\srv\\share\\TEMP\\NWD", "\\\\srv\\share\\mlengine"},
       {"\\stock", "", "\\TEMP\\NWD", "\\stock\\mlengine"},  // the current drive
