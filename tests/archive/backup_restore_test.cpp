@@ -86,7 +86,7 @@ TEST_F(RestoreTest, EmptySlotsAreSkippedAndFileListIsNeverWrittenNorOffered) {
   a.file("C:\\file:list", kStamp1998).ec2_stored("l");
   a.i32(-7).file("C:\\B.TXT", kStamp1998).ec2_stored("bbb");
   EXPECT_TRUE(restore(a.end()));
-  EXPECT_FALSE(restored("LIST"));
+  EXPECT_NE(out("LIST"), "C:\\A\r\n");  // "list" below may be the same file where case is ignored
   EXPECT_EQ(out("LIST2"), "L2");  // the file-name part follows the last ":"
   EXPECT_EQ(out("list"), "l");
   EXPECT_EQ(out("B.TXT"), "bbb");
