@@ -1,0 +1,217 @@
+// "&Install": the directory checks and question, the run of the installation, the restart
+// question, and that nothing starts a second installation while one runs.
+#include "tests/app/wizard_fixture.h"
+
+namespace {
+
+const char* kRestart = "Close all Open Programs to Restart Computer .. Restart ?";
+
+class InstallButtonTest : public WizardTest {
+ protected:
+  // The wizard on page 2 with ACC chosen.
+  TForm1& OnDirectoryPage() {
+    Medium(kTwoSoftwares);
+    TForm1& f = Create();
+    f.SIGroup.SetItemIndex(0);
+    f.MLSetupBook.SetPageIndex(2);
+    return f;
+  }
+  std::string Missing() const {
+    std::string path = Source() + "new\\app";
+    CharLowerA(path.data());
+    return path;
+  }
+};
+
+TEST_F(InstallButtonTest, TrailingBackslashesAreRemovedBeforeTheQuestion) {
+  TForm1& f = OnDirectoryPage();
+  f.InstDirPath.SetText(Missing() + "\\\\");
+  dialogs.Answer(ui::mrNo);
+  Press(f.InstallBtn);
+  EXPECT_EQ(f.InstDirPath.Text(), Missing());
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Create " + Missing() + " ?"});
+  EXPECT_EQ(dialogs.shown[0].buttons, static_cast<unsigned>(ui::mbYes | ui::mbNo));
+  // No: page 2 stays as it was, nothing installed.
+  EXPECT_EQ(f.MLSetupBook.PageIndex(), 2);
+  EXPECT_TRUE(f.InstallBtn.Enabled());
+  EXPECT_EQ(installs, 0);
+}
+
+TEST_F(InstallButtonTest, AnExistingFolderIsOfferedForOverwriting) {
+  TForm1& f = OnDirectoryPage();
+  std::string existing = Source();  // with its trailing "\"
+  CharLowerA(existing.data());
+  f.InstDirPath.SetText(existing);
+  dialogs.Answer(ui::mrNo);
+  Press(f.InstallBtn);
+  existing.pop_back();
+  EXPECT_EQ(dialogs.Texts(),
+            std::vector<std::string>{"Directory " + existing + " already exists! Overwrite it ?"});
+}
+
+TEST_F(InstallButtonTest, ADriveRootIsShortenedToTheDriveWhichExists) {
+  TForm1& f = OnDirectoryPage();
+  f.InstDirPath.SetText("c:\\");
+  dialogs.Answer(ui::mrNo);
+  Press(f.InstallBtn);
+  EXPECT_EQ(f.InstDirPath.Text(), "c:");
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Directory c: already exists! Overwrite it ?"});
+}
+
+TEST_F(InstallButtonTest, RefusalsKeepThePageAndShowTheirMessages) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* message;
+    const char* path_after;
+  } cases[] = {
+      {"", "c:\\apps", "User Name is required.", "c:\\apps"},
+      {"Jane", "\\\\\\", "Installation Path is required.", ""},
+      {"", "", "User Name is required.", ""},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    TForm1& f = OnDirectoryPage();
+    f.UName.SetText(c.name);
+    f.InstDirPath.SetText(c.path);
+    dialogs.shown.clear();
+    Press(f.InstallBtn);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{c.message}) << c.path;
+    EXPECT_EQ(f.InstDirPath.Text(), c.path_after);
+    EXPECT_EQ(f.MLSetupBook.PageIndex(), 2);
+    EXPECT_TRUE(f.InstallBtn.Enabled());
+    EXPECT_EQ(installs, 0);
+    TearDown();
+  }
+}
+
+TEST_F(InstallButtonTest, AConfirmedInstallationEndsWithTheRestartQuestion) {
+  for (int answer : {ui::mrOK, ui::mrCancel}) {
+    SetUp();
+    TForm1& f = OnDirectoryPage();
+    f.InstDirPath.SetText(Missing());
+    bool buttons_off_during_install = false;
+    f.Installer = [&](InstallView& view) {
+      ++installs;
+      buttons_off_during_install = !f.PrevBtn.Enabled() && !f.NextBtn.Enabled() &&
+                                   !f.InstallBtn.Enabled() && f.CancelBtn.Enabled() &&
+                                   f.MLSetupBook.PageIndex() == 3;
+      EXPECT_EQ(view.InstallDir(), Missing());
+    };
+    dialogs.Answer(ui::mrCancel);  // the directory question closed by its close box: go on
+    dialogs.Answer(answer);
+    Press(f.InstallBtn);
+    EXPECT_EQ(installs, 1);
+    EXPECT_TRUE(buttons_off_during_install);
+    EXPECT_TRUE(f.Task4.Checked());
+    EXPECT_TRUE(f.Task4.Visible());
+    EXPECT_EQ(f.MainBar.Position(), 100);
+    EXPECT_EQ(f.MainProg.Caption(), "100 %");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, kRestart);
+    EXPECT_EQ(dialogs.shown[1].buttons, static_cast<unsigned>(ui::mbOK | ui::mbCancel));
+    ASSERT_TRUE(dialogs.shown[1].position.has_value());
+    EXPECT_EQ(dialogs.shown[1].position->x, 280);
+    EXPECT_EQ(dialogs.shown[1].position->y, 300);
+    EXPECT_EQ(restarts, answer == ui::mrOK ? 1 : 0);
+    EXPECT_TRUE(ui::Application().Terminated());
+    dialogs.shown.clear();
+    installs = restarts = 0;
+    TearDown();
+  }
+}
+
+TEST_F(InstallButtonTest, AFailedInstallationStaysOnTheLastPageWithoutRestart) {
+  TForm1& f = OnDirectoryPage();
+  f.InstDirPath.SetText(Missing());
+  f.Installer = [](InstallView&) { throw ECustomError("Registry Updation Errors !!"); };
+  dialogs.Answer(ui::mrYes);
+  Press(f.InstallBtn);
+  EXPECT_EQ(dialogs.Texts().back(), "Registry Updation Errors !!");  // no full stop after "!"
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_FALSE(f.Task4.Visible());
+  EXPECT_EQ(f.MLSetupBook.PageIndex(), 3);
+  EXPECT_FALSE(f.PrevBtn.Enabled());
+  EXPECT_FALSE(f.NextBtn.Enabled());
+  EXPECT_FALSE(f.InstallBtn.Enabled());
+  EXPECT_FALSE(ui::Application().Terminated());
+  EXPECT_EQ(restarts, 0);
+}
+
+// Cancel answered No during the installation turns the wizard back to page 0; the user can
+// walk to page 2 again, but "&Install" must stay unusable until the installation returns.
+TEST_F(InstallButtonTest, NoSecondInstallationStartsWhileOneRuns) {
+  TForm1& f = OnDirectoryPage();
+  f.InstDirPath.SetText(Missing());
+  bool install_usable = true;
+  f.Installer = [&](InstallView& view) {
+    ++installs;
+    dialogs.Answer(ui::mrNo);
+    Press(f.CancelBtn);
+    EXPECT_EQ(f.MLSetupBook.PageIndex(), 0);
+    EXPECT_TRUE(f.NextBtn.Enabled());
+    Press(f.NextBtn);
+    Press(f.NextBtn);
+    EXPECT_EQ(f.MLSetupBook.PageIndex(), 2);
+    install_usable = f.InstallBtn.Enabled();
+    f.InstallBtnClick();  // even called directly it must not start again
+    view.ProcessMessages();
+    dialogs.Answer(ui::mrCancel);  // for the restart question
+  };
+  dialogs.Answer(ui::mrYes);
+  Press(f.InstallBtn);
+  EXPECT_FALSE(install_usable);
+  EXPECT_EQ(installs, 1);
+}
+
+TEST_F(InstallButtonTest, CancelYesDuringTheInstallationEndsWithoutRestarting) {
+  TForm1& f = OnDirectoryPage();
+  f.InstDirPath.SetText(Missing());
+  f.Installer = [&](InstallView&) {
+    dialogs.Answer(ui::mrYes);
+    Press(f.CancelBtn);
+  };
+  dialogs.Answer(ui::mrYes);
+  Press(f.InstallBtn);
+  // The restart question opened while the end was pending and closed at once.
+  EXPECT_EQ(dialogs.Texts().back(), "Do you want to abort this Installation ?");
+  EXPECT_EQ(restarts, 0);
+  EXPECT_TRUE(ui::Application().Terminated());
+  EXPECT_EQ(f.MainProg.Caption(), "100 %");
+}
+
+TEST_F(InstallButtonTest, ProgressEventsShowTheArchiveAndOverallPercentages) {
+  TForm1& f = OnDirectoryPage();
+  bool go_on = true;
+  f.BackupFile1.OnProgress(f.BackupFile1, "c:\\x\\file.txt", 42, go_on);
+  EXPECT_EQ(f.InstProg.Position(), 42);
+  EXPECT_EQ(f.Progress.Caption(), "42 %");
+  EXPECT_EQ(f.MainProg.Caption(), "10 %");
+  EXPECT_TRUE(go_on);
+  f.SetMainBar(30);
+  f.BackupFile1.OnProgress(f.BackupFile1, "", 100, go_on);
+  EXPECT_EQ(f.MainProg.Caption(), "30 %");
+  EXPECT_EQ(f.Progress.Caption(), "100 %");
+}
+
+TEST_F(InstallButtonTest, TheViewHandsTheAnswersToTheEngine) {
+  TForm1& f = OnDirectoryPage();
+  f.InstDirPath.SetText("c:\\apps\\acc");
+  InstallView& view = f;
+  EXPECT_EQ(view.SourceFolder(), Source());
+  EXPECT_EQ(view.SoftwareName(), "Accounts Manager");
+  EXPECT_EQ(view.VersionText(), "Version 2.1");
+  EXPECT_EQ(view.SelExecutable(), "accounts.exe");
+  EXPECT_EQ(view.UserName(), "Jane Doe");
+  EXPECT_EQ(view.BackEndIndex(), 3);
+  EXPECT_EQ(view.ServerNameText(), "DBSERVER");
+  view.MarkTask(2);
+  EXPECT_TRUE(f.Task2.Checked() && f.Task2.Visible());
+  EXPECT_FALSE(f.Task3.Visible());
+  Write("a.ttf", "x");
+  Write("b.fon", "x");
+  Write("c.txt", "x");
+  EXPECT_EQ(view.FontFiles(Source()), (std::vector<std::string>{"a.ttf", "b.fon"}));
+}
+
+}  // namespace
