@@ -1,32 +1,17 @@
-// The program body: COM for the shell link, the application, the one form, the loop.
-#include <objbase.h>
+// The program body: COM and the DDE instance for the shell entries, the application, the
+// one form, the message loop.
 #include <windows.h>
 
 #include "app/main_form.h"
 #include "app/restart.h"
 #include "app/unit_strings.h"
+#include "sys/com_apartment.h"
+#include "sys/dde_client.h"
 #include "ui/application.h"
 
-namespace {
-
-// COM on the user-interface thread for the whole run (the shell link needs it).
-class ComApartment {
- public:
-  ComApartment() : ok_(SUCCEEDED(CoInitialize(nullptr))) {}
-  ~ComApartment() {
-    if (ok_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool ok_;
-};
-
-}  // namespace
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  ComApartment com;
+  sys::ComApartment com;  // ended after everything else
+  sys::DdeInstance dde;   // the one client instance the program group step talks through
   {
     TForm1 form;
     form.Restart = RestartWindows;
