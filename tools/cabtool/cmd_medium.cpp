@@ -134,17 +134,21 @@ void write_medium(const Options& opts, const InfReport& report, const std::strin
       inner_archive(required(opts, "root"), "root.cab", root_work, w, s, quiet)};
 
   w.volume_size = opts.number("disk-size", 1, INT64_MAX).value_or(0);
-  ProgressBar bar(kSetupCab, quiet);
-  const auto volumes = archive::write_archive(join_path(out, kSetupCab), inner, w,
-                                              [&](uint64_t d, uint64_t t) { bar.update(d, t); });
+  std::vector<std::string> volumes;
+  {
+    ProgressBar bar(kSetupCab, quiet);
+    volumes = archive::write_archive(join_path(out, kSetupCab), inner, w,
+                                     [&](uint64_t d, uint64_t t) { bar.update(d, t); });
+  }
   copy_file(inf, join_path(out, "setup.inf"));
   for (const auto& [from, name] : copies) copy_file(from, join_path(out, name));
   if (const auto setup = opts.value("setup")) copy_file(*setup, join_path(out, "setup.exe"));
   if (!quiet) {
-    for (const auto& v : volumes) std::printf("%s\n", v.c_str());
-    std::printf("%s\n", join_path(out, "setup.inf").c_str());
-    for (const auto& c : copies) std::printf("%s\n", join_path(out, c.second).c_str());
-    if (opts.value("setup")) std::printf("%s\n", join_path(out, "setup.exe").c_str());
+    std::vector<std::string> listing = volumes;
+    listing.push_back(join_path(out, "setup.inf"));
+    for (const auto& c : copies) listing.push_back(join_path(out, c.second));
+    if (opts.value("setup")) listing.push_back(join_path(out, "setup.exe"));
+    for (const auto& p : listing) std::printf("%s\n", archive::native_path(p).c_str());
   }
 }
 
