@@ -125,6 +125,20 @@ TEST(WriterRoundTripTest, FailuresAreClearAndLeaveNoArchive) {
   }
 }
 
+TEST(WriterRoundTripTest, AFileThatChangedSizeFailsInsteadOfBreakingTheTotal) {
+  // The header's total and the entries must agree with what is stored: a file that grew or
+  // shrank since it was listed fails the archive, which is removed.
+  ScratchDir dir("changed");
+  WriteFile(dir.path() / "a.bin", Content(20000, 0, 9));
+  for (uint64_t listed : {uint64_t(5), uint64_t(30000)}) {
+    EXPECT_THROW(archive::write_archive(dir / "c.cab", {{"C:\\A.BIN", dir / "a.bin", listed, 0}},
+                                        archive::WriterOptions{}),
+                 archive::EArchiveWriteError)
+        << listed;
+    EXPECT_FALSE(fs::exists(dir.path() / "c.cab"));
+  }
+}
+
 TEST(WriterRoundTripTest, StoredNamesAndFixedDateTime) {
   // The archive inside the tree is not stored; names start at PATH's own folder; --mtime holds.
   ScratchDir dir("names");
