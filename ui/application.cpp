@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "ui/dialogs.h"
+#include "ui/control.h"
 #include "ui/form.h"
 
 namespace ui {
@@ -69,9 +70,16 @@ bool TApplication::DispatchOne() {
     terminated_ = true;
     return true;
   }
-  if (main_form_ && main_form_->PreTranslate(msg)) return true;
-  TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  // Shortcut keys run handlers from here, outside any window procedure: their exceptions
+  // are shown like those of any other handler.
+  try {
+    auto* form = dynamic_cast<TForm*>(FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
+    if (form && form->PreTranslate(msg)) return true;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  } catch (const std::exception& e) {
+    ShowException(e);
+  }
   return true;
 }
 
@@ -81,12 +89,10 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Run(TForm& main_form) {
-  main_form_ = &main_form;
   main_form.ShowMaximized();
   while (!terminated_) {
     if (!DispatchOne()) WaitMessage();
   }
-  main_form_ = nullptr;
 }
 
 }  // namespace ui

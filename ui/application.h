@@ -40,7 +40,6 @@ class TApplication {
   bool terminated_ = false;
   int screen_width_ = 0;  // 0: the primary screen's
   std::string exe_name_;
-  TForm* main_form_ = nullptr;
 };
 
 TApplication& Application();

@@ -5,6 +5,8 @@
 #include "base/exception.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/application.h"
+#include "ui/form.h"
+#include "ui/speed_button.h"
 
 namespace {
 
@@ -64,6 +66,22 @@ TEST_F(ApplicationTest, PositionedBoxCarriesItsPosition) {
   ASSERT_TRUE(dialogs.shown.at(0).position.has_value());
   EXPECT_EQ(dialogs.shown[0].position->x, 280);
   EXPECT_EQ(dialogs.shown[0].position->y, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// A shortcut runs its handler from the message loop, not from a window procedure; a failing
+// handler must still reach the exception display instead of ending the program.
+TEST_F(ApplicationTest, AFailingShortcutHandlerIsShownByTheDisplay) {
+  ui::TForm form("TShortcutTestForm", "shortcut");
+  ui::TSpeedButton button(&form, 10);
+  button.SetCaption("&Install");
+  button.OnClick = [] { throw ECustomError("Registry Updation Errors !!"); };
+  PostMessageA(form.Handle(), WM_SYSCHAR, 'i', 0);
+  ui::Application().ProcessMessages();
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Registry Updation Errors !!"});
 }
 
 }  // namespace
