@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/exception.h"
 #include "inf/colors.h"
+#include "inf/files_entry.h"
 #include "inf/ini_file.h"
 #include "inf/software_key.h"
 
@@ -41,6 +43,25 @@ void check_color(std::string_view text) {
   }
 }
 
+// A line of <key>_Files as the installer takes it: target, folder macros, folders to make. The
+// folders made are beginnings of the target's folder, parents first, one per level at most.
+void check_listed_file(const std::string& line) {
+  const std::string target = ListedTarget(line);
+  if (target.empty()) return;
+  const FolderMacros macros{"C:\\APP", "C:\\WIN", "C:\\WIN\\SYS"};
+  const std::string folder = FolderPart(ExpandFolderMacros(target, macros));
+  std::vector<std::string> made;
+  MakeFolderPath(folder, [](const std::string& p) { return SameText(p, "C:\\WIN"); },
+                 [&made](const std::string& p) { made.push_back(p); });
+  std::size_t levels = 1;
+  for (char c : folder) levels += (c == '\\' || c == ':');
+  check(made.size() <= levels, "more folders made than the path has levels");
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    check(folder.compare(0, made[i].size(), made[i]) == 0, "a folder made outside the target's path");
+    if (i > 0) check(made[i].size() > made[i - 1].size(), "folders not made parents first");
+  }
+}
+
 // What the wizard reads when a software is chosen.
 void read_software(const IniFile& ini, const std::string& key) {
   for (const char* name : {"Software", "Version", "RegisteredTo", "Company", "Executable",
@@ -50,8 +71,10 @@ void read_software(const IniFile& ini, const std::string& key) {
     if (std::string_view(name).find("Color") != std::string_view::npos) check_color(v);
   }
   for (const char* suffix : {"_Registry", "_Files"}) {
-    for (const auto& line : ini.ReadSectionValues(key + suffix))
+    for (const auto& line : ini.ReadSectionValues(key + suffix)) {
       check(line.find('=') != std::string::npos && line.front() != '=', "work-list line without a name");
+      if (std::string_view(suffix) == "_Files") check_listed_file(line);
+    }
   }
 }
 

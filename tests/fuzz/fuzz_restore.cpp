@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::RestoreSettings first;
   first.full_path = (in.settings & 0x08) != 0;
   first.ok_answers = (in.settings & 0x10) ? 0 : 2;
+  first.need_disk_handler = (in.settings & 0x20) != 0;
   check_pass(guarded_restore(first), in, first.ok_answers);
 
   fuzz::RestoreSettings second = first;

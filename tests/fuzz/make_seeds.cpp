@@ -37,7 +37,7 @@ void lzrw_seeds(const std::string& dir) {
 void restore_seeds(const std::string& dir) {
   for (const auto& f : fuzz::fixtures()) {
     const bool v2 = !f.volume2.empty();
-    for (uint8_t settings : {0x00, 0x0A, 0x13, 0x0C})
+    for (uint8_t settings : {0x00, 0x0A, 0x13, 0x0C, 0x21})
       write(dir, f.name + "_" + std::to_string(settings),
             fuzz::join_restore_input(settings, f.volume1, f.volume2, v2));
   }

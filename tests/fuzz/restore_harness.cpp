@@ -99,6 +99,12 @@ RestoreOutcome run_restore(const std::string& archive, const std::string& target
     ++o.prompts;
     return answers-- > 0 ? archive::MessageResult::Ok : archive::MessageResult::Cancel;
   };
+  if (settings.need_disk_handler) {
+    b.OnNeedDisk = [&o, &answers](TBackupFile&, uint16_t, bool& go_on) {
+      ++o.prompts;
+      go_on = answers-- > 0;
+    };
+  }
   try {
     o.result = b.Restore(archive, target);
   } catch (const Exception& e) {

@@ -57,6 +57,7 @@ struct RestoreSettings {
   TRestoreMode mode = rmAll;
   bool full_path = false;
   int ok_answers = 1;  // volume prompts answered OK before the answer becomes Cancel
+  bool need_disk_handler = false;  // answer through OnNeedDisk instead of the built-in prompt
 };
 
 RestoreOutcome run_restore(const std::string& archive, const std::string& target,
