@@ -48,3 +48,28 @@ TEST(FuzzRegress, ZeroByteInStoredNameFailsTheFileInsteadOfLeavingTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Folder names that only look harmless to a check of ".." (trailing blanks and dots, which the
+// Windows path rules trim, and "/" as a second separator): whatever the restore makes of them,
+// nothing may land outside the target folder, on either file layer.
+TEST(FuzzRegress, NamesThatTheSystemMayNormaliseStayInsideTheTarget) {
+  for (const char* name : {"C:\\.. \\X.TXT", "C:\\..\t\\X.TXT", "C:\\...\\X.TXT", "C:\\.. .\\X.TXT",
+                           "C:\\A\\.. \\..\\X.TXT", "C:\\A/../../X.TXT", "C:\\A\\..", "C:\\A\\.. ",
+                           "C:\\X.TXT\\..\\..\\Y.TXT", "C:\\\\..\\X.TXT"}) {
+    for (bool full : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (full ? " full path" : " name only"));
+      ArchiveBuilder a;
+      a.header("", 3).entry(name, fuzz::kWorkedTime).ec2({"abc"}, false).end();
+      fuzz::Sandbox box;
+      fuzz::RestoreSettings s;
+      s.full_path = full;
+      const auto o = restore(box, a.bytes(), s);
+      EXPECT_FALSE(o.foreign_exception) << o.message;
+      EXPECT_TRUE(box.escaped().empty());
+    }
+  }
+}
+
+}  // namespace
