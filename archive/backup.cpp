@@ -110,8 +110,7 @@ void TBackupFile::restore_entry(ArchiveReader& in, const std::string& folder, co
   if (do_restore_) {
     const auto target_folder = archive::folder_of(current_);
     if (!target_folder) throw EInOutError("Unable to create directory", 0);
-    archive::make_folders(*target_folder);
-    do_restore_ = archive::folder_exists(*target_folder);
+    do_restore_ = archive::make_folders(*target_folder);  // true when the folder exists
   }
   if (do_restore_)
     write_file(in, stamp);
@@ -120,6 +119,7 @@ void TBackupFile::restore_entry(ArchiveReader& in, const std::string& folder, co
 }
 
 bool TBackupFile::decide(const std::string& path, int32_t stamp) const {
+  if (RestoreMode == rmAll) return true;  // no age needed: spare the look-up per file
   const auto age = archive::file_dos_time(path);
   switch (RestoreMode) {
     case rmAll: return true;

@@ -28,7 +28,7 @@ struct InflateStream {
 }  // namespace
 
 ChunkDecoder::ChunkDecoder()
-    : zin_(kZlibChunkMax), zout_(kZlibChunkMax), lin_(kLzrwBlockMax), lout_(kLzrwBlockMax) {}
+    : zout_(kZlibChunkMax), lout_(kLzrwBlockMax) {}
 
 int32_t ChunkDecoder::zlib_chunk_size(int32_t c) {
   if (c < -kZlibChunkMax || c > kZlibChunkMax) throw EReadError("chunk length");
@@ -37,16 +37,17 @@ int32_t ChunkDecoder::zlib_chunk_size(int32_t c) {
 
 std::span<const uint8_t> ChunkDecoder::zlib_chunk(ArchiveReader& in, int32_t c) {
   const int32_t size = zlib_chunk_size(c);
-  in.read_exact(zin_.data(), static_cast<std::size_t>(size), "chunk");
-  if (c < 0) return {zin_.data(), static_cast<std::size_t>(size)};
-  return {zout_.data(), inflate_chunk(static_cast<std::size_t>(size))};
+  // Decoded where the reader holds it: no copy of the chunk first.
+  const uint8_t* bytes = in.read_view(static_cast<std::size_t>(size), "chunk");
+  if (c < 0) return {bytes, static_cast<std::size_t>(size)};
+  return {zout_.data(), inflate_chunk(bytes, static_cast<std::size_t>(size))};
 }
 
 void ChunkDecoder::skip_zlib_chunk(ArchiveReader& in, int32_t c) {
   in.skip(zlib_chunk_size(c), "chunk");
 }
 
-std::size_t ChunkDecoder::inflate_chunk(std::size_t size) {
+std::size_t ChunkDecoder::inflate_chunk(const uint8_t* bytes, std::size_t size) {
   InflateStream s;
   std::memset(&s.zs, 0, sizeof s.zs);
   s.zs.zalloc = heap_alloc;
@@ -54,7 +55,7 @@ std::size_t ChunkDecoder::inflate_chunk(std::size_t size) {
   if (inflateInit_(&s.zs, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) < 0)
     throw EDecompressionError(kCompressionErrorText);
   s.live = true;
-  s.zs.next_in = zin_.data();
+  s.zs.next_in = const_cast<Bytef*>(bytes);
   s.zs.avail_in = static_cast<uInt>(size);
   s.zs.next_out = zout_.data();
   s.zs.avail_out = static_cast<uInt>(zout_.size());
@@ -66,10 +67,10 @@ std::size_t ChunkDecoder::inflate_chunk(std::size_t size) {
 
 std::span<const uint8_t> ChunkDecoder::lzrw_chunk(ArchiveReader& in, int32_t c, bool decode) {
   if (c < 1 || c > kLzrwBlockMax) throw EReadError("block length");
-  in.read_exact(lin_.data(), static_cast<std::size_t>(c), "block");
+  const uint8_t* block = in.read_view(static_cast<std::size_t>(c), "block");
   if (!decode) return {};
   uint16_t produced = 0;
-  if (lzrw_decode(lin_.data(), static_cast<uint16_t>(c), lout_.data(), produced) != LzrwStatus::Ok)
+  if (lzrw_decode(block, static_cast<uint16_t>(c), lout_.data(), produced) != LzrwStatus::Ok)
     throw EReadError("block");
   return {lout_.data(), produced};
 }

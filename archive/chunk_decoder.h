@@ -1,5 +1,6 @@
 // Reads and decodes single chunks of both data stream kinds into fixed, reused buffers. The
-// loops over a stream (and what happens between chunks) belong to the callers.
+// loops over a stream (and what happens between chunks) belong to the callers. The bytes a call
+// returns are valid until the next read from the same reader.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +28,11 @@ class ChunkDecoder {
 
  private:
   static int32_t zlib_chunk_size(int32_t c);
-  std::size_t inflate_chunk(std::size_t size);
+  std::size_t inflate_chunk(const uint8_t* bytes, std::size_t size);
 
-  std::vector<uint8_t> zin_, zout_;  // 16384 bytes each
-  std::vector<uint8_t> lin_, lout_;  // 32783 bytes each
+  // Output only: the chunks are decoded in place in the reader's buffer.
+  std::vector<uint8_t> zout_;  // 16384 bytes
+  std::vector<uint8_t> lout_;  // 32783 bytes
 };
 
 }  // namespace archive

@@ -158,6 +158,8 @@ bool folder_exists(const std::string& path) {
 }
 
 bool make_folders(const std::string& path) {
+  // Most files go to a folder that is already there: one look instead of a try per parent.
+  if (folder_exists(path)) return true;
   const std::string p = native_path(path);
   for (std::size_t i = 1; i <= p.size(); ++i) {
     if (i == p.size() || p[i] == '/') ::mkdir(p.substr(0, i).c_str(), 0755);

@@ -149,6 +149,8 @@ bool folder_exists(const std::string& path) {
 }
 
 bool make_folders(const std::string& path) {
+  // Most files go to a folder that is already there: one look instead of a try per parent.
+  if (folder_exists(path)) return true;
   // Parents first; a drive ("C:") or an existing folder simply fails to be created again.
   for (std::size_t i = 1; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '\\' || path[i] == '/')

@@ -55,6 +55,26 @@ void ArchiveReader::read_exact(void* dst, std::size_t n, const char* field) {
   }
 }
 
+const uint8_t* ArchiveReader::read_view(std::size_t n, const char* field) {
+  if (n > buffer_.size()) throw EReadError(field);
+  if (fill_ - pos_ < n) {
+    // Keep the bytes not read yet at the front and fill the rest of the buffer behind them.
+    std::memmove(buffer_.data(), buffer_.data() + pos_, fill_ - pos_);
+    buffer_start_ += static_cast<int64_t>(pos_);
+    fill_ -= pos_;
+    pos_ = 0;
+    if (!file_.is_open() || !file_.seek(buffer_start_ + static_cast<int64_t>(fill_)))
+      throw EReadError(field);
+    const std::ptrdiff_t got = file_.read(buffer_.data() + fill_, buffer_.size() - fill_);
+    if (got < 0) throw EReadError(field);
+    fill_ += static_cast<std::size_t>(got);
+    if (fill_ < n) throw EReadError(field);
+  }
+  const uint8_t* view = buffer_.data() + pos_;
+  pos_ += n;
+  return view;
+}
+
 int32_t ArchiveReader::read_i32(const char* field) {
   uint8_t b[kNumberSize];
   read_exact(b, sizeof b, field);

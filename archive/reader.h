@@ -27,6 +27,9 @@ class ArchiveReader {
 
   int32_t read_i32(const char* field);
   void read_exact(void* dst, std::size_t n, const char* field);
+  // The next n bytes (n <= 65536) in one piece inside the reader's buffer, valid until the next
+  // call; saves copying a chunk before it is decoded.
+  const uint8_t* read_view(std::size_t n, const char* field);
   // A text of n bytes; n must not exceed what is left of the volume.
   std::string read_text(int32_t n, const char* field);
   // Moves forward without reading; a position past the end fails only at the next read.
