@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 
 #include "ui/application.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -173,6 +174,20 @@ void TForm1::SetUpBackupFile() {
   BackupFile1.SetArchiveFlag = false;
   BackupFile1.RestoreFullPath = false;
   BackupFile1.SaveFileID = false;
+  // The component keeps the window alive and asks for volumes through the application.
+  BackupFile1.ProcessMessages = [] { ui::Application().ProcessMessages(); };
+#pragma push_macro("MessageBox")
+#undef MessageBox  // the component's member, not the Win32 function
+  BackupFile1.MessageBox = [](const std::string& text, archive::MessageKind kind,
+                              archive::MessageButtons buttons) {
+    const auto type = kind == archive::MessageKind::Error ? ui::TMsgDlgType::mtError
+                                                          : ui::TMsgDlgType::mtInformation;
+    const unsigned set = buttons == archive::MessageButtons::OkCancel ? ui::mbOK | ui::mbCancel
+                                                                      : ui::mbOK;
+    return ui::MessageDlg(text, type, set) == ui::mrOK ? archive::MessageResult::Ok
+                                                       : archive::MessageResult::Cancel;
+  };
+#pragma pop_macro("MessageBox")
 }
 
 void TForm1::BindHandlers() {
