@@ -2,6 +2,7 @@
 // last page with only "&Cancel" usable, and no restart offered.
 #include <gtest/gtest.h>
 
+#include "tests/e2e/dde_recorder.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/support.h"
 #include "tests/e2e/wizard.h"
@@ -13,7 +14,7 @@ namespace {
 void ExpectFailure(Wizard& w, const std::string& text) {
   MsgBox box = w.WaitBox(120000);
   EXPECT_EQ(box.text, text);
-  EXPECT_EQ(box.caption, "Setup");
+  EXPECT_EQ(box.caption, "setup");
   Answer(box, "OK");
   EXPECT_EQ(w.Page(), 3);
   for (const char* b : {kPrev, kNext, kInstall}) EXPECT_FALSE(IsEnabled(w.Button(b))) << b;
@@ -45,6 +46,7 @@ TEST(Failure, LeftoverInTheTemporaryFolderFailsTheLastStep) {
   CreateDirectoryA("C:\\TEMP\\NWD", nullptr);
   WriteFile("C:\\TEMP\\NWD\\leftover.txt", "left by someone else\r\n");
 
+  DdeRecorder progman;  // keeps the prefix's own program manager from starting
   Wizard w(medium);
   WalkToInstall(w, dir);
   ExpectFailure(w, "I/O error 145.");

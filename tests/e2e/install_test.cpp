@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "tests/e2e/dde_recorder.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/support.h"
 #include "tests/e2e/wizard.h"
@@ -81,6 +82,7 @@ TEST(Install, FullInstallationFromASpannedMedium) {
   const int volumes = FileExists(medium + "\\setup.003") ? 3 : 2;
   ForgetInstallation(kDir);
 
+  DdeRecorder progman;
   Wizard w(medium);
   WalkToInstall(w, kDir);
   const auto started = std::chrono::steady_clock::now();
@@ -104,6 +106,11 @@ TEST(Install, FullInstallationFromASpannedMedium) {
 
   const std::string src = ExampleSource();
   const std::string dir = kDir;
+  const std::string group = "[CreateGroup(\"Stock Keeper\")]\r\n"
+                            "[AddItem(" + dir + "\\stock.exe, \"Stock Keeper Version 2.1\")]\r\n"
+                            "[ExitProgMan(1)]\r\n";
+  EXPECT_EQ(progman.Commands(), std::vector<std::string>{group + std::string(1, '\0')});
+
   for (const char* f : {"readme.txt", "license.txt", "mfcans32.dll", "ntwdblib.dll", "oc30.dll",
                         "vcf132.ocx", "LiberationMono-Regular.ttf"})
     ExpectRestored(src + "\\root\\" + f, dir + "\\" + f);

@@ -16,7 +16,7 @@ void ExpectRefusal(Wizard& w, const char* button, const std::string& text) {
   w.Press(button);
   MsgBox box = w.WaitBox();
   EXPECT_EQ(box.text, text);
-  EXPECT_EQ(box.caption, "Setup");  // the program file's name
+  EXPECT_EQ(box.caption, "setup");  // the program file's name up to its first "."
   Answer(box, "OK");
 }
 

@@ -1,9 +1,10 @@
-// Walks the wizard of a medium page by page and writes a screenshot of each step (BMP files;
-// scripts/demo converts them). Usage: e2e_walk MEDIUM_DIR SHOT_DIR [INSTALL_DIR]
+// Walks the wizard of a medium page by page and has a screenshot taken of each step
+// (scripts/demo takes them; alone, it writes BMP files itself). Usage: e2e_walk MEDIUM_DIR SHOT_DIR [INSTALL_DIR]
 // With INSTALL_DIR it also installs there (declining the restart); without, it cancels.
 #include <cstdio>
 #include <string>
 
+#include "tests/e2e/dde_recorder.h"
 #include "tests/e2e/driver/screen.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/support.h"
@@ -13,13 +14,22 @@ using namespace e2e;
 
 namespace {
 
+// Asks the demo script for a screenshot (it watches for NAME.want, takes the picture with X's
+// own tools and removes the file); without an answer the picture is taken here with GDI.
 void Shot(const std::string& dir, const char* name) {
   Sleep(700);  // let the window finish painting
-  SaveScreenshot(dir + "\\" + name + ".bmp");
+  const std::string want = dir + "\\" + name + ".want";
+  WriteFile(want, name);
+  if (!WaitUntil([&] { return !FileExists(want); }, 15000)) {
+    DeleteFileA(want.c_str());
+    SaveScreenshot(dir + "\\" + name + ".bmp");
+  }
   std::printf("screenshot %s\n", name);
+  std::fflush(stdout);
 }
 
 void Walk(const std::string& medium, const std::string& shots, const std::string& install) {
+  DdeRecorder progman;  // answers the installer's program group commands
   Wizard w(medium);
   if (!w.WaitPage(0)) throw DriverError("the wizard did not show its first page");
   Shot(shots, "1-start");
