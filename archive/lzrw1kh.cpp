@@ -33,17 +33,19 @@ inline void copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16)
 constexpr std::ptrdiff_t kFastIn = 2 + 16 * 4 + 16;
 constexpr std::ptrdiff_t kFastOut = 16 + 32;
 
-// A copy item of 3..18 bytes with kFastOut bytes of room: whole words where the source lies
-// at least a word back (bytes written past len are overwritten by the next items or ignored).
+// A copy item of 3..18 bytes with kFastOut bytes of room: in whole words where the source lies
+// at least a word back, 24 or 32 bytes whatever the length (bytes past it are overwritten by
+// the next items or ignored).
 inline void copy_match_wide(uint8_t* out, std::size_t offset, std::size_t len) {
   const uint8_t* from = out - offset;
+  // Always the widest copy: a few more bytes moved cost less than a mispredicted length test.
   if (offset >= 16) {
     copy16(out, from);
-    if (len > 16) copy16(out + 16, from + 16);
+    copy16(out + 16, from + 16);
   } else if (offset >= 8) {
     copy8(out, from);
     copy8(out + 8, from + 8);
-    if (len > 16) copy8(out + 16, from + 16);
+    copy8(out + 16, from + 16);
   } else {
     for (std::size_t i = 0; i < len; ++i) out[i] = from[i];
   }
