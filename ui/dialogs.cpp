@@ -14,7 +14,8 @@ class SystemDialogs : public DialogService {
   int Show(const DialogRequest& request) override {
     position_ = request.position;
     HHOOK hook = nullptr;
-    if (position_) hook = SetWindowsHookExA(WH_CBT, MoveOnActivate, nullptr, GetCurrentThreadId());
+    if (position_)
+      hook = SetWindowsHookExA(WH_CALLWNDPROCRET, MoveAfterInit, nullptr, GetCurrentThreadId());
     int result = MessageBoxA(nullptr, request.text.c_str(), request.caption.c_str(),
                              Style(request) | MB_TASKMODAL);
     if (hook) UnhookWindowsHookEx(hook);
@@ -37,9 +38,12 @@ class SystemDialogs : public DialogService {
     return style;
   }
 
-  static LRESULT CALLBACK MoveOnActivate(int code, WPARAM wp, LPARAM lp) {
-    if (code == HCBT_ACTIVATE && position_) {
-      SetWindowPos(reinterpret_cast<HWND>(wp), nullptr, position_->x, position_->y, 0, 0,
+  // Moves the box once its own WM_INITDIALOG has returned: the box centres itself there, so a
+  // move made before (as on activation, under Wine) is undone.
+  static LRESULT CALLBACK MoveAfterInit(int code, WPARAM wp, LPARAM lp) {
+    const auto* ret = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+    if (code == HC_ACTION && ret->message == WM_INITDIALOG && position_) {
+      SetWindowPos(ret->hwnd, nullptr, position_->x, position_->y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       position_.reset();
     }
