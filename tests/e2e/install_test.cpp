@@ -97,8 +97,9 @@ TEST(Install, FullInstallationFromASpannedMedium) {
   std::vector<std::string> expected_disks = {"2"};
   if (volumes == 3) expected_disks.push_back("3");
   EXPECT_EQ(disks, expected_disks);
-  RECT at = ScreenRect(restart.hwnd);
-  EXPECT_EQ(at.left, 280);
+  RECT at{};
+  WaitUntil([&] { at = ScreenRect(restart.hwnd); return at.left == 280 && at.top == 300; }, 3000);
+  EXPECT_EQ(at.left, 280) << "the restart question is placed at 280, 300";
   EXPECT_EQ(at.top, 300);
   ExpectFinalPageState(w);
   Answer(restart, "Cancel");  // OK would restart: ExitWindowsEx ends the whole prefix
