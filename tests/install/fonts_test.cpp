@@ -76,6 +76,32 @@ TEST(TrueTypeFullName, PrefersWindowsUnicodeAndRejectsDamage) {
   EXPECT_EQ(install::TrueTypeFullName({}), std::nullopt);
 }
 
+int g_font_changes = 0;
+
+LRESULT CALLBACK CountFontChanges(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_FONTCHANGE) ++g_font_changes;
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// A hidden top-level window of this thread that counts WM_FONTCHANGE broadcasts.
+class FontChangeListener {
+ public:
+  FontChangeListener() {
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = CountFontChanges;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.lpszClassName = "EngineTestFontListener";
+    RegisterClassA(&window_class);
+    window_ = CreateWindowA("EngineTestFontListener", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                            nullptr, GetModuleHandleA(nullptr), nullptr);
+    g_font_changes = 0;
+  }
+  ~FontChangeListener() { DestroyWindow(window_); }
+
+ private:
+  HWND window_;
+};
+
 const char kNtFontsKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 
 TEST(InstallFonts, CopiesMissingFontsOnlyAndRegistersEachCopy) {
@@ -93,9 +119,11 @@ TEST(InstallFonts, CopiesMissingFontsOnlyAndRegistersEachCopy) {
   CreateDirectoryA((install_dir / "sub").c_str(), nullptr);
   enginetest::WriteFile(install_dir / "sub\\deep.ttf", "deeper");
 
+  FontChangeListener listener;
   std::vector<std::string> names = sys::ListFolderFiles(install_dir.Path(), sys::kFontMask);
   EXPECT_EQ(names, (std::vector<std::string>{"bogus.fon", ttf, "present.fnt"}));
   install::InstallFonts(install_dir.Path(), fonts.Path(), names);
+  EXPECT_EQ(g_font_changes, 1);  // one broadcast for the two fonts added
   RemoveFontResourceA((fonts / ttf).c_str());
   RemoveFontResourceA((fonts / "bogus.fon").c_str());
 
@@ -116,8 +144,10 @@ TEST(InstallFonts, WithoutFontsFolderNothingHappens) {
   enginetest::HklmOverride hklm;
   ScratchDir install_dir("fontsrc");
   enginetest::WriteFile(install_dir / "a.fon", "font");
+  FontChangeListener listener;
   EXPECT_NO_THROW(install::InstallFonts(install_dir.Path(), std::nullopt, {"a.fon"}));
   EXPECT_FALSE(enginetest::KeyPresent(hklm.Root(), kNtFontsKey));
+  EXPECT_EQ(g_font_changes, 0);
 }
 
 }  // namespace
