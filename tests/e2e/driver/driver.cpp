@@ -12,9 +12,17 @@ struct TopQuery {
   std::vector<HWND> found;
 };
 
+// The caption as the window manager keeps it: no message to the owning thread, so searching
+// a whole form stays cheap (Text() asks the control itself, for edits).
+std::string Caption(HWND hwnd) {
+  char buf[1024] = {};
+  GetWindowTextA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
 bool Matches(HWND hwnd, const char* cls, const char* text) {
   if (cls && ClassOf(hwnd) != cls) return false;
-  if (text && Text(hwnd) != text) return false;
+  if (text && Caption(hwnd) != text) return false;
   return true;
 }
 

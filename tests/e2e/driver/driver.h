@@ -27,7 +27,9 @@ std::vector<HWND> TopWindows(DWORD pid, const char* cls = nullptr, const char* c
 HWND FindTopWindow(DWORD pid, const char* cls, const char* caption);
 HWND WaitTopWindow(DWORD pid, const char* cls, const char* caption, int ms = kDefaultWaitMs);
 
-// Descendants of parent (all depths), in the order Windows enumerates them.
+// Descendants of parent (all depths), in the order Windows enumerates them. Windows are
+// matched by their caption as the window manager holds it (labels, buttons, boxes); what is
+// typed into an edit is read with Text().
 std::vector<HWND> Descendants(HWND parent, const char* cls = nullptr, const char* text = nullptr);
 HWND FindChild(HWND parent, const char* cls, const char* text);  // nullptr when absent
 HWND Child(HWND parent, const char* cls, const char* text);      // throws when absent
