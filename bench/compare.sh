@@ -5,7 +5,8 @@
 #            gcab -c -z cabinet vs unzip of a zip -6 archive, with cp -r as the I/O limit
 #   create:  cabtool create --method ec2 vs gcab -c -z (time and size)
 #   memory:  peak RSS of restoring a 1 GB archive (and of the corpus-sized one)
-# Medians of hyperfine runs; every figure is also given as a ratio to ours.
+# Medians of repeated runs, taken in interleaved rounds (interleave.py) so that the load of a
+# shared machine drifts alike for every tool; every figure is also given as a ratio to ours.
 #
 # Settings (environment): BENCH_BUILD (tree under build/, default native), BENCH_WORK (RAM
 # folder, default /dev/shm/cabbench), BENCH_MB (corpus size, default 211), BENCH_RUNS (restore
@@ -21,9 +22,10 @@ MB=${BENCH_MB:-211}
 RUNS=${BENCH_RUNS:-7}
 CREATE_RUNS=${BENCH_CREATE_RUNS:-3}
 
-ensure_packages gcab cabextract zip unzip hyperfine time python3
+ensure_packages gcab cabextract zip unzip time python3
 build_tree "$BUILD"
 CABTOOL=$ROOT/build/$BUILD/bin/cabtool
+TIMER=$HERE/interleave.py
 
 mkdir -p "$WORK"
 CORPUS=$WORK/corpus
@@ -51,10 +53,10 @@ EOF
 chmod +x "$WORK/gcab-create.sh"
 
 log "create: cabtool (EC2 level 6) and gcab -c -z, $CREATE_RUNS runs each"
-hyperfine --style basic --runs "$CREATE_RUNS" --export-json "$RESULTS/create.json" \
-  -n "cabtool create --method ec2 --level 6" \
+"$TIMER" "$RESULTS/create.json" "$CREATE_RUNS" 0 true -- \
+  "cabtool create --method ec2 --level 6" \
   "$CABTOOL create --quiet --method ec2 --level 6 $WORK/ec2-6.cab $CORPUS" \
-  -n "gcab -c -z" "$WORK/gcab-create.sh" >/dev/null
+  "gcab -c -z" "$WORK/gcab-create.sh"
 log "create: the other archives (timed once)"
 for spec in "ec2-1:--method ec2 --level 1" "ecs:--method ecs"; do
   name=${spec%%:*}
@@ -67,15 +69,14 @@ done
 # --- restore ---------------------------------------------------------------------------------
 log "restore: $RUNS runs each into $OUT"
 EXTRACT="$CABTOOL extract --full-path --yes"
-hyperfine --style basic --warmup 1 --runs "$RUNS" --export-json "$RESULTS/restore.json" \
-  --prepare "rm -rf $OUT" \
-  -n "cabtool extract EC2 level 1" "$EXTRACT $WORK/ec2-1.cab $OUT" \
-  -n "cabtool extract EC2 level 6" "$EXTRACT $WORK/ec2-6.cab $OUT" \
-  -n "cabtool extract ECS" "$EXTRACT $WORK/ecs.cab $OUT" \
-  -n "gcab -x" "gcab -x -C $OUT $WORK/corpus.cab" \
-  -n "cabextract" "cabextract -q -d $OUT $WORK/corpus.cab" \
-  -n "unzip (zip -6)" "unzip -q -o $WORK/corpus.zip -d $OUT" \
-  -n "cp -r (I/O limit)" "cp -r $CORPUS $OUT" >/dev/null
+"$TIMER" "$RESULTS/restore.json" "$RUNS" 1 "rm -rf $OUT" -- \
+  "cabtool extract EC2 level 1" "$EXTRACT $WORK/ec2-1.cab $OUT" \
+  "cabtool extract EC2 level 6" "$EXTRACT $WORK/ec2-6.cab $OUT" \
+  "cabtool extract ECS" "$EXTRACT $WORK/ecs.cab $OUT" \
+  "gcab -x" "gcab -x -C $OUT $WORK/corpus.cab" \
+  "cabextract" "cabextract -q -d $OUT $WORK/corpus.cab" \
+  "unzip (zip -6)" "unzip -q -o $WORK/corpus.zip -d $OUT" \
+  "cp -r (I/O limit)" "cp -r $CORPUS $OUT"
 
 # Every tool must have restored the same bytes, or its time means nothing.
 log "checking the restored files"
@@ -95,9 +96,11 @@ peak_kb() { /usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -1; }
     echo "$a $(stat -c %s "$WORK/$a.cab") $(peak_kb $EXTRACT "$WORK/$a.cab" "$OUT")"
   done
   if [ "${BENCH_SKIP_1GB:-0}" != 1 ]; then
-    log "memory: 1 GB archives (the corpus five times, hard links)"
+    # Enough copies of the corpus (hard links) that even the EC2 archive passes 1 GB.
+    copies=$(( (1100000000 * BYTES / $(stat -c %s "$WORK/ec2-1.cab") + BYTES - 1) / BYTES ))
+    log "memory: archives of over 1 GB (the corpus $copies times, hard links)"
     rm -rf "$WORK/big" && mkdir -p "$WORK/big"
-    for i in 1 2 3 4 5; do cp -al "$CORPUS" "$WORK/big/copy$i"; done
+    for i in $(seq "$copies"); do cp -al "$CORPUS" "$WORK/big/copy$i"; done
     for spec in "big-ec2:--method ec2 --level 1" "big-ecs:--method ecs"; do
       name=${spec%%:*}
       "$CABTOOL" create --quiet ${spec#*:} "$WORK/$name.cab" "$WORK/big"
