@@ -50,6 +50,7 @@ void TForm1::InstallBtnClick() {
   PrevBtn.SetEnabled(false);
   NextBtn.SetEnabled(false);
   InstallBtn.SetEnabled(false);
+  TakeAnswers();
   {
     InstallingFlag running(installing_);
     InstallSoftware();

@@ -154,6 +154,16 @@ TEST_F(InstallButtonTest, NoSecondInstallationStartsWhileOneRuns) {
     Press(f.NextBtn);
     EXPECT_EQ(f.MLSetupBook.PageIndex(), 2);
     install_usable = f.InstallBtn.Enabled();
+    // What the walk changed (a re-proposed directory, another software, typed text) does
+    // not reach the running installation.
+    f.InstDirPath.SetText("d:\\elsewhere");
+    f.UName.SetText("someone else");
+    f.SIGroup.SetItemIndex(1);
+    EXPECT_EQ(view.InstallDir(), Missing());
+    EXPECT_EQ(view.UserName(), "Jane Doe");
+    EXPECT_EQ(view.SoftwareName(), "Accounts Manager");
+    EXPECT_EQ(view.SelExecutable(), "accounts.exe");
+    EXPECT_EQ(view.RegLines(), (std::vector<std::string>{"Path=c:\\data", "Mode=fast"}));
     f.InstallBtnClick();  // even called directly it must not start again
     view.ProcessMessages();
     dialogs.Answer(ui::mrCancel);  // for the restart question
