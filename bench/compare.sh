@@ -96,9 +96,10 @@ peak_kb() { /usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -1; }
     echo "$a $(stat -c %s "$WORK/$a.cab") $(peak_kb $EXTRACT "$WORK/$a.cab" "$OUT")"
   done
   if [ "${BENCH_SKIP_1GB:-0}" != 1 ]; then
-    # Enough copies of the corpus (hard links) that even the EC2 archive passes 1 GB.
-    copies=$(( (1100000000 * BYTES / $(stat -c %s "$WORK/ec2-1.cab") + BYTES - 1) / BYTES ))
-    log "memory: archives of over 1 GB (the corpus $copies times, hard links)"
+    # As many copies of the corpus (hard links) as one archive may hold (its total size is a
+    # 32-bit number): with the default corpus, archives of 1.0 GB (EC2) and 1.2 GB (ECS).
+    copies=$(( 2147483647 / BYTES ))
+    log "memory: big archives (the corpus $copies times, hard links)"
     rm -rf "$WORK/big" && mkdir -p "$WORK/big"
     for i in $(seq "$copies"); do cp -al "$CORPUS" "$WORK/big/copy$i"; done
     for spec in "big-ec2:--method ec2 --level 1" "big-ecs:--method ecs"; do
