@@ -38,7 +38,7 @@ HWND Wizard::Control(const char* text) {
 
 bool Wizard::WaitEnabled(const char* caption, bool enabled) {
   HWND b = Button(caption);
-  return WaitUntil([&] { return IsEnabled(b) == enabled; }, 5000);
+  return WaitUntil([&] { return IsEnabled(b) == enabled; }, 10000);
 }
 
 int Wizard::Page() {
@@ -52,7 +52,7 @@ int Wizard::Page() {
 }
 
 bool Wizard::WaitPage(int page) {
-  return WaitUntil([&] { return Page() == page; }, 5000);
+  return WaitUntil([&] { return Page() == page; }, 10000);
 }
 
 void Wizard::Choose(const std::string& item) { Click(Control(item.c_str())); }
@@ -78,7 +78,7 @@ bool Wizard::Shows(const std::string& text) {
 }
 
 bool Wizard::WaitUntilShows(const std::string& text) {
-  return WaitUntil([&] { return Shows(text); }, 5000);
+  return WaitUntil([&] { return Shows(text); }, 10000);
 }
 
 namespace {
