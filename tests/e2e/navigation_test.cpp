@@ -136,5 +136,21 @@ TEST(Navigation, CancelNoReturnsToTheStartAndYesEnds) {
   EXPECT_TRUE(w.WaitEnd(15000)) << "Yes must end the program";
 }
 
+// The maker's label writes a template next to setup.exe for whoever prepares a medium.
+TEST(Navigation, DoubleClickOnTheMakersLabelWritesTheTemplate) {
+  const std::string medium = HandmadeMedium("nav-sample");
+  Wizard w(medium);
+  ASSERT_TRUE(w.WaitPage(0));
+  DoubleClick(w.Control("Pell Software"));
+  MsgBox box = w.WaitBox();
+  EXPECT_EQ(box.text, "Rename sample.inf to setup.inf");
+  Answer(box, "OK");
+  const std::string sample = ReadFile(medium + "\\sample.inf");
+  for (const char* line : {"[Softwares]", "Software 1=SW1", "InstallDirectory=c:\\directory",
+                           "[SW1_Files]", "3=%SYSDIR%\\somedll.dll", "[Remarks]"})
+    EXPECT_NE(sample.find(line), std::string::npos) << line;
+  EXPECT_EQ(w.Page(), 0) << "the wizard goes on where it was";
+}
+
 }  // namespace
 }  // namespace e2e

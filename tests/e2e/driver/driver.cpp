@@ -136,14 +136,28 @@ RECT ScreenRect(HWND hwnd) {
   return r;
 }
 
-void Click(HWND control) {
+namespace {
+LPARAM UsableCentre(HWND control) {
   if (!IsWindow(control)) throw DriverError("click on a window that does not exist");
   if (!IsVisible(control)) throw DriverError("click on a hidden control: " + Text(control));
   if (!IsEnabled(control)) throw DriverError("click on a disabled control: " + Text(control));
   RECT r{};
   GetClientRect(control, &r);
-  const LPARAM at = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+  return MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+}
+}  // namespace
+
+void Click(HWND control) {
+  const LPARAM at = UsableCentre(control);
   Post(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Post(control, WM_LBUTTONUP, 0, at);
+}
+
+void DoubleClick(HWND control) {
+  const LPARAM at = UsableCentre(control);
+  Post(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Post(control, WM_LBUTTONUP, 0, at);
+  Post(control, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
   Post(control, WM_LBUTTONUP, 0, at);
 }
 

@@ -45,6 +45,8 @@ RECT ScreenRect(HWND hwnd);
 // A left click in the middle of the control. Refuses hidden or disabled controls, which a
 // person could not click either. Posted, so a handler that opens a modal box does not block us.
 void Click(HWND control);
+// A left double click in the middle of the control (same rules as Click).
+void DoubleClick(HWND control);
 // Replaces the edit's text by typing it character by character.
 void TypeText(HWND edit, const std::string& text);
 
