@@ -3,12 +3,12 @@
 // nothing the benchmarks themselves hold is counted.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,13 +77,16 @@ void BM_Restore(benchmark::State& state, archive::Method method, int level) {
 }
 
 // Peak resident memory of a process that does nothing but one restore, against the archive's
-// size: the restore's buffers are fixed, so the peak must not follow the archive.
+// size: the restore's buffers are fixed, so the peak must not follow the archive. The child
+// reports its own high-water mark (VmHWM): the rusage of a spawned child would also count the
+// pages of this process, whose memory the child shares until it runs the program anew.
 void BM_RestorePeakMemory(benchmark::State& state, archive::Method method) {
   const Archive& a = archive_of(method, 1);
   const std::string out = bench::scratch_folder("restore-peak");
   for (auto _ : state) {
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {self, "--restore-once", a.path, out};
+    const std::string report = out + ".peak";
+    std::vector<std::string> args = {self, "--restore-once", a.path, out, report};
     std::vector<char*> argv;
     for (auto& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -91,10 +94,12 @@ void BM_RestorePeakMemory(benchmark::State& state, archive::Method method) {
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
       return state.SkipWithError("spawn");
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("restore failed");
-    state.counters["peak_rss_KB"] = double(usage.ru_maxrss);
+    std::ifstream peak(report);
+    double kb = 0;
+    peak >> kb;
+    state.counters["peak_rss_KB"] = kb;
     fs::remove_all(out);
   }
   state.counters["archive_MB"] = double(fs::file_size(a.path)) / 1e6;
@@ -102,16 +107,23 @@ void BM_RestorePeakMemory(benchmark::State& state, archive::Method method) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Restore, ec2_level1, archive::Method::Zlib, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Restore, ec2_level6, archive::Method::Zlib, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Restore, ecs, archive::Method::Lzrw, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Restore, ec2_level1, archive::Method::Zlib, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK_CAPTURE(BM_Restore, ec2_level6, archive::Method::Zlib, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK_CAPTURE(BM_Restore, ecs, archive::Method::Lzrw, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK_CAPTURE(BM_RestorePeakMemory, ec2, archive::Method::Zlib)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RestorePeakMemory, ecs, archive::Method::Lzrw)->Iterations(1)->UseRealTime();
 
-// "--restore-once ARCHIVE DIR" is the child of the peak-memory benchmark.
+// "--restore-once ARCHIVE DIR REPORT" is the child of the peak-memory benchmark: it restores,
+// then writes its VmHWM (kB) into REPORT.
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--restore-once") == 0)
-    return restore_once(argv[2], argv[3]) ? 0 : 1;
+  if (argc == 5 && std::strcmp(argv[1], "--restore-once") == 0) {
+    if (!restore_once(argv[2], argv[3])) return 1;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmHWM:", 0) == 0) std::ofstream(argv[4]) << std::stol(line.substr(6));
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
