@@ -186,7 +186,8 @@ LinkTarget ReadShortcut(const std::string& lnk) {
                                  reinterpret_cast<void**>(&link)))) {
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      std::wstring wide(lnk.begin(), lnk.end());
+      std::wstring wide(lnk.size() + 1, L'\0');
+      MultiByteToWideChar(CP_ACP, 0, lnk.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
       if (SUCCEEDED(file->Load(wide.c_str(), STGM_READ))) {
         char buf[MAX_PATH + 1] = {};
         if (SUCCEEDED(link->GetPath(buf, MAX_PATH, nullptr, SLGP_RAWPATH))) out.path = buf;
