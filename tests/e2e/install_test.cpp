@@ -161,5 +161,49 @@ TEST(Install, FullInstallationFromASpannedMedium) {
   EXPECT_TRUE(FolderExists("C:\\TEMP"));
 }
 
+// The other software of the medium, with another back end: its own entries, no server values,
+// a listed file in a folder the installer must make, and the shortcut now points at it.
+TEST(Install, SecondSoftwareWithTheParadoxBackEnd) {
+  const std::string dir = "c:\\e2eledger";
+  const std::string medium = ScratchDir("install-ledger");
+  BuildMedium(medium);
+  ForgetInstallation(dir);
+
+  DdeRecorder progman;
+  Wizard w(medium);
+  w.Choose(kLedgerItem);
+  ASSERT_TRUE(w.WaitEnabled(kNext, true));
+  w.Press(kNext);
+  ASSERT_TRUE(w.WaitPage(1));
+  w.Type("Name", "Bo Lind");
+  w.Choose("Paradox");
+  w.Type("Server Name", "ignored");
+  w.Press(kNext);
+  ASSERT_TRUE(w.WaitPage(2));
+  EXPECT_EQ(w.EditText("Installation Directory"), "c:\\ledger");
+  w.Type("Installation Directory", dir);
+  w.Press(kInstall);
+  Answer(w.WaitBox(), "Yes");
+  MsgBox restart = w.WaitBox(120000);
+  ASSERT_EQ(restart.text, kRestart);
+  Answer(restart, "Cancel");
+  ASSERT_TRUE(w.WaitEnd(15000));
+
+  const std::string src = ExampleSource();
+  ExpectSameFile(src + "\\files\\guide.txt", dir + "\\docs\\guide.txt");
+  ExpectSameFile(src + "\\files\\ledger.ini", dir + "\\ledger.ini");
+  ExpectSameFile(medium + "\\ledger.exe", dir + "\\ledger.exe");
+  EXPECT_EQ(ReadShortcut(ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\software.lnk").path,
+            dir + "\\ledger.exe");
+  ExpectRegistryValues(HKEY_LOCAL_MACHINE, "Software\\NWD",
+                       {{"Application Name", "Ledger Lite Version 1.0"},
+                        {"User Name", "Bo Lind"},
+                        {"CompanyName", "Example Books"},
+                        {"BackEnd", "PDX-WIN-95"},
+                        {"Currency", "EUR"}});
+  for (const char* absent : {"ServerName", "HostName"})
+    EXPECT_FALSE(RegString(HKEY_LOCAL_MACHINE, "Software\\NWD", absent).has_value()) << absent;
+}
+
 }  // namespace
 }  // namespace e2e
