@@ -11,6 +11,7 @@
 
 #include "archive/chunk_decoder.h"
 #include "archive/format.h"
+#include "archive/inflate.h"
 #include "archive/reader.h"
 #include "bench/sample_data.h"
 
@@ -90,6 +91,36 @@ void BM_InflateReset(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.inflated));
 }
 
+// The restore's own inflater on the same chunks, in memory.
+void BM_Inflater(benchmark::State& state) {
+  const Chunks& c = chunks(static_cast<int>(state.range(0)));
+  std::vector<uint8_t> out(archive::kZlibChunkMax + archive::Inflater::kSlack);
+  archive::Inflater inflater;
+  for (auto _ : state) {
+    for (const auto& z : c.chunks) {
+      std::size_t produced = 0;
+      if (!inflater.inflate(z.data(), z.size(), out.data(), archive::kZlibChunkMax, produced))
+        return state.SkipWithError("inflate");
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.inflated));
+}
+
+// Adler-32 of whole chunks: zlib's and the inflater's.
+template <bool Ours>
+void BM_Adler32(benchmark::State& state) {
+  const bench::Bytes& data = bench::sample("", 16u << 20);
+  for (auto _ : state) {
+    uint32_t sum = 0;
+    for (std::size_t at = 0; at + archive::kZlibChunkMax <= data.size(); at += archive::kZlibChunkMax)
+      sum += Ours ? archive::adler32_update(1, data.data() + at, archive::kZlibChunkMax)
+                  : static_cast<uint32_t>(adler32(1, data.data() + at, archive::kZlibChunkMax));
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (data.size() / archive::kZlibChunkMax * archive::kZlibChunkMax)));
+}
+
 // The restore's own path for an "EC2" stream: buffered reader and chunk decoder over a file of
 // chunk records in RAM; nothing written.
 void BM_Ec2ChunkPath(benchmark::State& state) {
@@ -124,4 +155,7 @@ BENCHMARK(BM_InflateFresh<Z_FINISH, heap_calloc>)->Arg(6)->Unit(benchmark::kMill
 BENCHMARK(BM_InflateFresh<Z_FINISH, heap_malloc>)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateReset<Z_NO_FLUSH>)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateReset<Z_FINISH>)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inflater)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Adler32<false>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Adler32<true>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ec2ChunkPath)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
