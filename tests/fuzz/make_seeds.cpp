@@ -1,5 +1,7 @@
 // Writes the seed corpora of the fuzz targets into OUT/<target>/, made from the small fixtures
 // (no blobs are kept in the repository).
+#include <zlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,29 @@ void lzrw_seeds(const std::string& dir) {
   for (int i = 0; i < 16; ++i) many.push_back(uint8_t('a' + i));
   many.insert(many.end(), {0xC0, 0x00, 0x00, 0x13, 0x00, 0x00, 0x00, 0x41});
   write(dir, "two_control_words", many);
+}
+
+// Whole zlib streams of every block kind: stored, fixed, dynamic, long and short matches.
+void inflate_seeds(const std::string& dir) {
+  Bytes text;
+  for (int i = 0; i < 3000; ++i) text.push_back(uint8_t("setup copies the files; "[i % 24] + (i % 331 == 0)));
+  const std::pair<const char*, Bytes> inputs[] = {
+      {"text", text}, {"empty", {}}, {"run", Bytes(2000, 'z')}, {"ab", of("abababababababab")}};
+  for (const auto& [name, data] : inputs)
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY})
+      for (int level : {0, 1, 9}) {
+        Bytes z(compressBound(uLong(data.size())) + 64);
+        z_stream s{};
+        deflateInit2(&s, level, Z_DEFLATED, 15, 8, strategy);
+        s.next_in = const_cast<Bytef*>(data.data());
+        s.avail_in = uInt(data.size());
+        s.next_out = z.data();
+        s.avail_out = uInt(z.size());
+        deflate(&s, Z_FINISH);
+        z.resize(s.total_out);
+        deflateEnd(&s);
+        write(dir, std::string(name) + "_" + std::to_string(strategy) + "_" + std::to_string(level), z);
+      }
 }
 
 void restore_seeds(const std::string& dir) {
@@ -77,7 +102,7 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   const std::pair<const char*, void (*)(const std::string&)> sets[] = {
-      {"lzrw", lzrw_seeds}, {"restore", restore_seeds}, {"inf", inf_seeds},
+      {"lzrw", lzrw_seeds}, {"inflate", inflate_seeds}, {"restore", restore_seeds}, {"inf", inf_seeds},
       {"roundtrip", roundtrip_seeds}};
   for (const auto& [name, make] : sets) {
     const std::string dir = out + "/" + name;

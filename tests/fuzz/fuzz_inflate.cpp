@@ -1,0 +1,54 @@
+// The chunk inflater against zlib on arbitrary chunks: the same verdict (a whole stream that
+// fits 16384 bytes, or not) and the same bytes, and nothing touched outside the buffers.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "archive/format.h"
+#include "archive/inflate.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "fuzz_inflate: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size > std::size_t(archive::kZlibChunkMax)) return 0;
+  constexpr std::size_t kCap = archive::kZlibChunkMax;
+  // Exactly sized heap buffers, so that one byte too far is an ASan report.
+  std::unique_ptr<uint8_t[]> in(new uint8_t[size]);
+  std::memcpy(in.get(), data, size);
+  std::unique_ptr<uint8_t[]> ours(new uint8_t[kCap + archive::Inflater::kSlack]);
+  std::unique_ptr<uint8_t[]> theirs(new uint8_t[kCap]);
+
+  static archive::Inflater inflater;
+  std::size_t produced = 0;
+  const bool ok = inflater.inflate(in.get(), size, ours.get(), kCap, produced);
+
+  z_stream s{};
+  check(inflateInit(&s) == Z_OK, "inflateInit");
+  s.next_in = in.get();
+  s.avail_in = static_cast<uInt>(size);
+  s.next_out = theirs.get();
+  s.avail_out = static_cast<uInt>(kCap);
+  const bool zlib_ok = inflate(&s, Z_NO_FLUSH) == Z_STREAM_END;
+  const std::size_t zlib_produced = s.total_out;
+  inflateEnd(&s);
+
+  check(ok == zlib_ok, ok ? "accepted what zlib refuses" : "refused what zlib accepts");
+  if (ok) {
+    check(produced == zlib_produced, "output length differs");
+    check(std::memcmp(ours.get(), theirs.get(), produced) == 0, "output differs");
+  }
+  return 0;
+}
