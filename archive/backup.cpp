@@ -107,13 +107,19 @@ void TBackupFile::restore_entry(ArchiveReader& in, const std::string& folder, co
   }
   do_restore_ = decide(current_, stamp);
   if (OnRestoreFile) OnRestoreFile(*this, current_, stamp, do_restore_);
+  File out;
   if (do_restore_) {
     const auto target_folder = archive::folder_of(current_);
     if (!target_folder) throw EInOutError("Unable to create directory", 0);
-    do_restore_ = archive::make_folders(*target_folder);  // true when the folder exists
+    // Most files go to a folder that is already there: the file is tried first and its folders
+    // made only when that fails. A folder that cannot be made skips the file.
+    if (!out.create(current_)) {
+      do_restore_ = archive::make_folders(*target_folder);  // true when the folder exists
+      if (do_restore_) out.create(current_);  // a failure here fails the file in write_file
+    }
   }
   if (do_restore_)
-    write_file(in, stamp);
+    write_file(in, stamp, out);
   else
     RestoreStream(in, nullptr, false);
 }
@@ -131,10 +137,9 @@ bool TBackupFile::decide(const std::string& path, int32_t stamp) const {
   return true;
 }
 
-void TBackupFile::write_file(ArchiveReader& in, int32_t stamp) {
-  File out;
+void TBackupFile::write_file(ArchiveReader& in, int32_t stamp, File& out) {
   try {
-    if (!out.create(current_)) throw EInOutError("Cannot create file", 0);
+    if (!out.is_open()) throw EInOutError("Cannot create file", 0);
     RestoreStream(in, &out, true);
     ++restored_;
   } catch (...) {

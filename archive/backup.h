@@ -90,7 +90,8 @@ class TBackupFile {
   void read_header(archive::ArchiveReader& in, const std::string& path);
   void restore_entry(archive::ArchiveReader& in, const std::string& folder, const std::string& name);
   bool decide(const std::string& path, int32_t stamp) const;
-  void write_file(archive::ArchiveReader& in, int32_t stamp);
+  // Restores the current entry into `out`, created for it (a closed file fails the entry).
+  void write_file(archive::ArchiveReader& in, int32_t stamp, archive::File& out);
   void switch_volume(archive::ArchiveReader& in, const std::string& archive_name,
                      const std::string& marker);
   bool ask_for_disk(const std::string& disk_text);

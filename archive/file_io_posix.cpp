@@ -157,13 +157,24 @@ bool folder_exists(const std::string& path) {
   return stat_path(path, st) && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// Makes folder p and whatever of its parents is missing, the deepest first: a new folder under
+// an existing one costs one call.
+void make_folder_chain(std::string p) {
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  if (::mkdir(p.c_str(), 0755) == 0 || errno != ENOENT) return;
+  const std::size_t slash = p.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return;
+  make_folder_chain(p.substr(0, slash));
+  ::mkdir(p.c_str(), 0755);
+}
+
+}  // namespace
+
 bool make_folders(const std::string& path) {
-  // Most files go to a folder that is already there: one look instead of a try per parent.
   if (folder_exists(path)) return true;
-  const std::string p = native_path(path);
-  for (std::size_t i = 1; i <= p.size(); ++i) {
-    if (i == p.size() || p[i] == '/') ::mkdir(p.substr(0, i).c_str(), 0755);
-  }
+  make_folder_chain(native_path(path));
   return folder_exists(path);
 }
 

@@ -17,6 +17,7 @@ bool ArchiveReader::open(const std::string& path) {
   close();
   if (!file_.open_read(path)) return false;
   size_ = file_.size();
+  file_at_ = 0;
   if (size_ < 0) {
     file_.close();
     return false;
@@ -33,11 +34,21 @@ void ArchiveReader::close() {
 
 int64_t ArchiveReader::remaining() const { return std::max<int64_t>(0, size_ - position()); }
 
+std::ptrdiff_t ArchiveReader::read_at(int64_t at, uint8_t* dst, std::size_t n) {
+  if (!file_.is_open()) return -1;
+  if (at != file_at_) {
+    file_at_ = -1;
+    if (!file_.seek(at)) return -1;
+  }
+  const std::ptrdiff_t got = file_.read(dst, n);
+  file_at_ = got < 0 ? -1 : at + got;
+  return got;
+}
+
 bool ArchiveReader::refill() {
   buffer_start_ += static_cast<int64_t>(fill_);
   pos_ = fill_ = 0;
-  if (!file_.is_open() || !file_.seek(buffer_start_)) return false;
-  const std::ptrdiff_t got = file_.read(buffer_.data(), buffer_.size());
+  const std::ptrdiff_t got = read_at(buffer_start_, buffer_.data(), buffer_.size());
   if (got <= 0) return false;
   fill_ = static_cast<std::size_t>(got);
   return true;
@@ -63,9 +74,8 @@ const uint8_t* ArchiveReader::read_view(std::size_t n, const char* field) {
     buffer_start_ += static_cast<int64_t>(pos_);
     fill_ -= pos_;
     pos_ = 0;
-    if (!file_.is_open() || !file_.seek(buffer_start_ + static_cast<int64_t>(fill_)))
-      throw EReadError(field);
-    const std::ptrdiff_t got = file_.read(buffer_.data() + fill_, buffer_.size() - fill_);
+    const std::ptrdiff_t got = read_at(buffer_start_ + static_cast<int64_t>(fill_),
+                                       buffer_.data() + fill_, buffer_.size() - fill_);
     if (got < 0) throw EReadError(field);
     fill_ += static_cast<std::size_t>(got);
     if (fill_ < n) throw EReadError(field);

@@ -39,6 +39,8 @@ class ArchiveReader {
 
  private:
   bool refill();
+  // Reads at `at` into dst; seeks only when the handle is elsewhere.
+  std::ptrdiff_t read_at(int64_t at, uint8_t* dst, std::size_t n);
 
   File file_;
   int64_t size_ = 0;
@@ -46,6 +48,7 @@ class ArchiveReader {
   int64_t buffer_start_ = 0;     // file position of buffer_[0]
   std::size_t pos_ = 0;          // next byte in buffer_
   std::size_t fill_ = 0;         // valid bytes in buffer_
+  int64_t file_at_ = 0;          // position of the handle, -1 when unknown
 };
 
 }  // namespace archive
