@@ -22,16 +22,4 @@ void TBevel::PaintTo(HDC dc, int x, int y) {
   FillRect(dc, &left, shadow);
 }
 
-LRESULT TBevel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_ERASEBKGND) return 1;
-  if (msg == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(handle_, &ps);
-    PaintTo(dc, 0, 0);
-    EndPaint(handle_, &ps);
-    return 0;
-  }
-  return TControl::HandleMessage(msg, wp, lp);
-}
-
 }  // namespace ui

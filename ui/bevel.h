@@ -9,7 +9,6 @@ class TBevel : public TControl {
  public:
   TBevel(TWinControl* parent, int id);
   void PaintTo(HDC dc, int x, int y) override;
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/buffered_paint.h"
 #include "ui/win_control.h"
 #include "ui/window_proc.h"
 
@@ -122,7 +123,18 @@ void TControl::ScaleBy(int m, int d) {
 void TControl::PaintTo(HDC, int, int) {}
 
 LRESULT TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;  // painted whole in WM_PAINT
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+  }
   return DefWindowProcA(handle_, msg, wp, lp);
+}
+
+void TControl::OnPaint() {
+  PaintBuffered(handle_, [this](HDC dc) { PaintTo(dc, 0, 0); });
 }
 
 bool TControl::Reflect(UINT, WPARAM, LPARAM, LRESULT&) { return false; }

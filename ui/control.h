@@ -76,6 +76,9 @@ class TControl {
                     const std::string& text, bool own_class);
   virtual void BoundsChanged() {}
   virtual void FontChanged();
+  // WM_PAINT of our own window classes, which paint whole (no background erase) from an
+  // off-screen bitmap: by default the control's PaintTo.
+  virtual void OnPaint();
 
   HWND handle_ = nullptr;
   TFont font_;

@@ -1,6 +1,5 @@
 #include "ui/fountain_fill.h"
 
-#include "ui/buffered_paint.h"
 
 namespace ui {
 
@@ -42,21 +41,8 @@ void TFountainFill::PaintTo(HDC dc, int x, int y) {
   }
 }
 
-void TFountainFill::OnPaint() {
-  PaintBuffered(handle_, [this](HDC dc) { PaintTo(dc, 0, 0); });
-}
-
 LRESULT TFountainFill::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_SIZE:
-      Invalidate();  // bands depend on the height
-      break;
-  }
+  if (msg == WM_SIZE) Invalidate();  // bands depend on the height
   return TControl::HandleMessage(msg, wp, lp);
 }
 

@@ -25,7 +25,6 @@ class TFountainFill : public TControl {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  void OnPaint();
   TColor from_ = clBlue;
   TColor to_ = clBlack;
   int steps_ = 100;

@@ -62,15 +62,9 @@ void TLabel::OnPaint() {
 }
 
 LRESULT TLabel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      if (OnDblClick) OnDblClick();
-      return 0;
+  if (msg == WM_LBUTTONDBLCLK) {
+    if (OnDblClick) OnDblClick();
+    return 0;
   }
   return TControl::HandleMessage(msg, wp, lp);
 }

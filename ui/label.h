@@ -28,10 +28,10 @@ class TLabel : public TControl {
 
  protected:
   void FontChanged() override;
+  void OnPaint() override;
 
  private:
   void AdjustSize();
-  void OnPaint();
   TAlignment alignment_ = TAlignment::taLeftJustify;
 };
 

@@ -4,7 +4,6 @@
 
 #include "ui/win_control.h"
 
-#include "ui/buffered_paint.h"
 
 namespace ui {
 
@@ -56,10 +55,6 @@ void TSpeedButton::PaintTo(HDC dc, int x, int y) {
   SelectObject(dc, old);
 }
 
-void TSpeedButton::OnPaint() {
-  PaintBuffered(handle_, [this](HDC dc) { PaintTo(dc, 0, 0); });
-}
-
 void TSpeedButton::OnMouseMove() {
   if (hot_) return;
   hot_ = true;
@@ -80,11 +75,6 @@ void TSpeedButton::OnButtonUp(LPARAM lp) {
 
 LRESULT TSpeedButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
     case WM_ENABLE:
       pressed_ = hot_ = false;
       Invalidate();

@@ -24,7 +24,6 @@ class TSpeedButton : public TControl {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  void OnPaint();
   void OnMouseMove();
   void OnButtonUp(LPARAM lp);
   bool pressed_ = false;

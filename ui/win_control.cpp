@@ -112,11 +112,6 @@ bool TWinControl::DialogChar(char ch) {
 LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;  // painted whole in WM_PAINT, from an off-screen bitmap
-    case WM_PAINT:
-      OnPaint();
-      return 0;
     case WM_SIZE:
       BoundsChanged();
       break;

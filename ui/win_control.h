@@ -41,7 +41,7 @@ class TWinControl : public TControl {
  protected:
   TWinControl(TWinControl* parent, int id);
   virtual void PaintBackground(HDC dc, int x, int y, int width, int height);
-  virtual void OnPaint();
+  void OnPaint() override;
   void BoundsChanged() override;
   // The child's window rectangle in this control's client coordinates.
   RECT ChildRect(const TControl* child) const;
