@@ -18,10 +18,25 @@ TNotebook::TNotebook(TWinControl* parent, int id, const std::vector<std::string>
 
 void TNotebook::SetPageIndex(int index) {
   if (index == page_index_ || index < 0 || index >= PageCount()) return;
+  // A hidden control keeps the focus, and with it the keys typed: it passes to the new page.
+  const HWND old_page = pages_[page_index_]->Handle();
+  const HWND focus = GetFocus();
+  const bool had_focus = focus && (focus == old_page || IsChild(old_page, focus));
   pages_[page_index_]->SetVisible(false);
   page_index_ = index;
   pages_[page_index_]->SetVisible(true);
+  if (had_focus) FocusFirstControl(*pages_[page_index_]);
   if (OnPageChanged) OnPageChanged();
+}
+
+void TNotebook::FocusFirstControl(TPage& page) {
+  // The first enabled, visible tab stop of the page; a page without one leaves the focus with
+  // the window, where the buttons' shortcut letters still work.
+  const HWND first = GetNextDlgTabItem(page.Handle(), nullptr, FALSE);
+  if (first && IsChild(page.Handle(), first))
+    SetFocus(first);
+  else
+    SetFocus(GetAncestor(handle_, GA_ROOT));
 }
 
 void TNotebook::BoundsChanged() {

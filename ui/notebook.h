@@ -1,7 +1,8 @@
 // Pages of which one shows at a time. Window class "TNotebook"; each page is a child of
 // class "TPage" whose text is the page caption and whose ID is the notebook's + 1 + index.
 // Setting the current page to the current index or one out of range does nothing; any
-// other index shows that page, then runs OnPageChanged.
+// other index shows that page, then runs OnPageChanged. When the focus was on the page that
+// goes, it moves to the first tab stop of the new page (or to the window if it has none).
 #pragma once
 
 #include <functional>
@@ -33,6 +34,7 @@ class TNotebook : public TWinControl {
   void BoundsChanged() override;
 
  private:
+  void FocusFirstControl(TPage& page);
   std::vector<std::unique_ptr<TPage>> pages_;
   int page_index_ = 0;
 };

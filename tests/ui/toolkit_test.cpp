@@ -118,6 +118,28 @@ TEST_F(ToolkitTest, NotebookChangesPageOnlyToAnotherValidIndex) {
   EXPECT_EQ(book.Page(3).Id(), 44);
 }
 
+TEST_F(ToolkitTest, FocusLeavesAHiddenPageForTheFirstControlOfTheNewOne) {
+  ui::TNotebook book(&form, 40, {"User", "Directory", "Final"});
+  book.SetBounds(0, 0, 300, 200);
+  ui::TEdit name(&book.Page(0), 50), other(&book.Page(0), 51);
+  ui::TEdit disabled(&book.Page(1), 52), folder(&book.Page(1), 53);
+  disabled.SetEnabled(false);
+  ShowWindow(form.Handle(), SW_SHOW);
+  SetForegroundWindow(form.Handle());
+  SetFocus(other.Handle());
+  ASSERT_EQ(GetFocus(), other.Handle());
+
+  book.SetPageIndex(1);
+  EXPECT_EQ(GetFocus(), folder.Handle());
+  book.SetPageIndex(2);  // nothing to focus there: the window keeps it, not the hidden edit
+  EXPECT_EQ(GetFocus(), form.Handle());
+  // Focus elsewhere than on the page that goes is left alone.
+  book.SetPageIndex(0);
+  book.SetPageIndex(1);
+  EXPECT_EQ(GetFocus(), form.Handle());
+  ShowWindow(form.Handle(), SW_HIDE);
+}
+
 TEST_F(ToolkitTest, CharCaseAppliesToTextSetByTheProgramAndFromOutside) {
   ui::TEdit upper(&form, 50, ui::TEditCharCase::ecUpperCase);
   ui::TEdit lower(&form, 51, ui::TEditCharCase::ecLowerCase);
