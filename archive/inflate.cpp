@@ -384,17 +384,35 @@ bool Inflater::inflate(const uint8_t* in, std::size_t size, uint8_t* out, std::s
   return true;
 }
 
-uint32_t adler32_update(uint32_t adler, const uint8_t* p, std::size_t n) {
-  constexpr uint32_t kMod = 65521;
-  constexpr std::size_t kBlock = 5552;  // most bytes before the sums can overflow 32 bits
+namespace {
+constexpr uint32_t kAdlerMod = 65521;
+constexpr std::size_t kAdlerBlock = 5552;  // most bytes before the sums can overflow 32 bits
+}  // namespace
+
+uint32_t adler32_portable(uint32_t adler, const uint8_t* p, std::size_t n) {
   uint32_t a = adler & 0xffff, b = adler >> 16;
+  while (n > 0) {
+    std::size_t block = std::min(n, kAdlerBlock);
+    n -= block;
+    while (block--) {
+      a += *p++;
+      b += a;
+    }
+    a %= kAdlerMod;
+    b %= kAdlerMod;
+  }
+  return b << 16 | a;
+}
+
+uint32_t adler32_update(uint32_t adler, const uint8_t* p, std::size_t n) {
 #if defined(__SSE2__)
+  uint32_t a = adler & 0xffff, b = adler >> 16;
   // 16 bytes a step: the byte sums, the sums weighted 16..1 and the running sum of a.
   const __m128i zero = _mm_setzero_si128();
   const __m128i w_lo = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
   const __m128i w_hi = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
   while (n >= 16) {
-    const std::size_t steps = std::min(n, kBlock) / 16;
+    const std::size_t steps = std::min(n, kAdlerBlock) / 16;
     __m128i va = zero, vb = zero, vprev = zero;
     for (std::size_t i = 0; i < steps; ++i, p += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -411,21 +429,13 @@ uint32_t adler32_update(uint32_t adler, const uint8_t* p, std::size_t n) {
     const uint64_t sum = uint64_t{la[0]} + la[1] + la[2] + la[3];
     const uint64_t weighted = uint64_t{lb[0]} + lb[1] + lb[2] + lb[3];
     const uint64_t before = uint64_t{lp[0]} + lp[1] + lp[2] + lp[3];
-    b = static_cast<uint32_t>((b + 16 * (steps * uint64_t{a} + before) + weighted) % kMod);
-    a = static_cast<uint32_t>((a + sum) % kMod);
+    b = static_cast<uint32_t>((b + 16 * (steps * uint64_t{a} + before) + weighted) % kAdlerMod);
+    a = static_cast<uint32_t>((a + sum) % kAdlerMod);
   }
+  return adler32_portable(b << 16 | a, p, n);
+#else
+  return adler32_portable(adler, p, n);
 #endif
-  while (n > 0) {
-    std::size_t block = std::min(n, kBlock);
-    n -= block;
-    while (block--) {
-      a += *p++;
-      b += a;
-    }
-    a %= kMod;
-    b %= kMod;
-  }
-  return b << 16 | a;
 }
 
 }  // namespace archive

@@ -38,7 +38,9 @@ class Inflater {
   std::unique_ptr<Tables> tables_;
 };
 
-// Adler-32 of n bytes, continuing from `adler` (1 for a fresh sum).
+// Adler-32 of n bytes, continuing from `adler` (1 for a fresh sum): 16 bytes a step with SSE2,
+// else adler32_portable, the form the i686 build uses.
 uint32_t adler32_update(uint32_t adler, const uint8_t* p, std::size_t n);
+uint32_t adler32_portable(uint32_t adler, const uint8_t* p, std::size_t n);
 
 }  // namespace archive

@@ -281,20 +281,22 @@ TEST(Inflater, OutputMustFitTheBuffer) {
   EXPECT_FALSE(ours(inflater, stored, kCapacity - 1).ok);
 }
 
+// Both forms: the SSE2 one this build uses and the portable one the i686 build uses.
 TEST(Adler32, MatchesZlibAcrossBlockBoundariesAndAlignments) {
   const Bytes data = sample(40000, 1);
-  for (std::size_t offset : {0, 1, 7}) {
-    for (std::size_t n : {0, 1, 15, 16, 17, 5551, 5552, 5553, 5568, 11104, 16384, 39000}) {
-      for (uint32_t start : {1u, 0xfff0fff0u}) {
-        const uLong expected = adler32(start, data.data() + offset, static_cast<uInt>(n));
-        EXPECT_EQ(archive::adler32_update(start, data.data() + offset, n), expected)
-            << "offset " << offset << " n " << n << " start " << start;
+  const Bytes ones(20000, 0xff);  // largest sums: overflow shows here first
+  for (auto* sum : {&archive::adler32_update, &archive::adler32_portable}) {
+    for (std::size_t offset : {0, 1, 7}) {
+      for (std::size_t n : {0, 1, 15, 16, 17, 5551, 5552, 5553, 5568, 11104, 16384, 39000}) {
+        for (uint32_t start : {1u, 0xfff0fff0u}) {
+          const uLong expected = adler32(start, data.data() + offset, static_cast<uInt>(n));
+          EXPECT_EQ(sum(start, data.data() + offset, n), expected)
+              << "offset " << offset << " n " << n << " start " << start;
+        }
       }
     }
+    EXPECT_EQ(sum(1, ones.data(), ones.size()), adler32(1, ones.data(), static_cast<uInt>(ones.size())));
   }
-  const Bytes ones(20000, 0xff);  // largest sums: overflow shows here first
-  EXPECT_EQ(archive::adler32_update(1, ones.data(), ones.size()),
-            adler32(1, ones.data(), static_cast<uInt>(ones.size())));
 }
 
 }  // namespace
