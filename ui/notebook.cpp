@@ -33,10 +33,13 @@ void TNotebook::FocusFirstControl(TPage& page) {
   // The first enabled, visible tab stop of the page; a page without one leaves the focus with
   // the window, where the buttons' shortcut letters still work.
   const HWND first = GetNextDlgTabItem(page.Handle(), nullptr, FALSE);
-  if (first && IsChild(page.Handle(), first))
-    SetFocus(first);
-  else
+  if (!first || !IsChild(page.Handle(), first)) {
     SetFocus(GetAncestor(handle_, GA_ROOT));
+    return;
+  }
+  // As when tabbing into it: an edit's text is selected, so typing replaces it.
+  if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(first, EM_SETSEL, 0, -1);
+  SetFocus(first);
 }
 
 void TNotebook::BoundsChanged() {

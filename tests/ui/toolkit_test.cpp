@@ -129,8 +129,13 @@ TEST_F(ToolkitTest, FocusLeavesAHiddenPageForTheFirstControlOfTheNewOne) {
   SetFocus(other.Handle());
   ASSERT_EQ(GetFocus(), other.Handle());
 
+  folder.SetText("C:\\Apps");
   book.SetPageIndex(1);
   EXPECT_EQ(GetFocus(), folder.Handle());
+  DWORD start = 1, end = 0;  // the text is selected, as after Tab: typing replaces it
+  SendMessageA(folder.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 7u);
   book.SetPageIndex(2);  // nothing to focus there: the window keeps it, not the hidden edit
   EXPECT_EQ(GetFocus(), form.Handle());
   // Focus elsewhere than on the page that goes is left alone.
