@@ -8,7 +8,7 @@
 namespace archive {
 
 ChunkDecoder::ChunkDecoder()
-    : zout_(kZlibChunkMax + Inflater::kSlack), lout_(kLzrwBlockMax) {}
+    : zout_(kZlibChunkMax), lout_(kLzrwBlockMax) {}
 
 int32_t ChunkDecoder::zlib_chunk_size(int32_t c) {
   if (c < -kZlibChunkMax || c > kZlibChunkMax) throw EReadError("chunk length");
@@ -28,12 +28,13 @@ void ChunkDecoder::skip_zlib_chunk(ArchiveReader& in, int32_t c) {
 }
 
 std::size_t ChunkDecoder::inflate_chunk(const uint8_t* bytes, std::size_t size) {
-  // Only a stream that ends inside the chunk counts: a stream cut short, or one whose output
-  // does not fit 16384 bytes, would otherwise pass as a short file.
   std::size_t produced = 0;
-  if (!inflater_.inflate(bytes, size, zout_.data(), kZlibChunkMax, produced))
-    throw ECompressionError(kCompressionErrorText);
-  return produced;
+  switch (inflate_zlib_stream(bytes, size, zout_.data(), zout_.size(), produced)) {
+    case InflateResult::Ok: return produced;
+    case InflateResult::NoMemory: throw EDecompressionError(kCompressionErrorText);
+    case InflateResult::BadStream: break;
+  }
+  throw ECompressionError(kCompressionErrorText);
 }
 
 std::span<const uint8_t> ChunkDecoder::lzrw_chunk(ArchiveReader& in, int32_t c, bool decode) {

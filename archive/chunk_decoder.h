@@ -18,7 +18,8 @@ class ChunkDecoder {
 
   // An "EC2" chunk of length c != 0: inflated (c > 0) or stored (c < 0). Raises EReadError for
   // |c| above 16384 or a short volume, ECompressionError when the bytes are not one zlib stream
-  // ending inside the chunk and inflating to at most 16384 bytes.
+  // ending inside the chunk and inflating to at most 16384 bytes, EDecompressionError when
+  // zlib cannot set up its stream.
   std::span<const uint8_t> zlib_chunk(ArchiveReader& in, int32_t c);
   // Passes an "EC2" chunk by moving the position.
   void skip_zlib_chunk(ArchiveReader& in, int32_t c);
@@ -32,8 +33,7 @@ class ChunkDecoder {
   std::size_t inflate_chunk(const uint8_t* bytes, std::size_t size);
 
   // Output only: the chunks are decoded in place in the reader's buffer.
-  Inflater inflater_;
-  std::vector<uint8_t> zout_;  // 16384 bytes and the inflater's slack
+  std::vector<uint8_t> zout_;  // 16384 bytes
   std::vector<uint8_t> lout_;  // 32783 bytes
 };
 

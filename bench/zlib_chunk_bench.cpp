@@ -91,15 +91,15 @@ void BM_InflateReset(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.inflated));
 }
 
-// The restore's own inflater on the same chunks, in memory.
-void BM_Inflater(benchmark::State& state) {
+// What the restore does: zlib in raw mode, header and Adler-32 checked by us.
+void BM_InflateRaw(benchmark::State& state) {
   const Chunks& c = chunks(static_cast<int>(state.range(0)));
-  std::vector<uint8_t> out(archive::kZlibChunkMax + archive::Inflater::kSlack);
-  archive::Inflater inflater;
+  std::vector<uint8_t> out(archive::kZlibChunkMax);
   for (auto _ : state) {
     for (const auto& z : c.chunks) {
       std::size_t produced = 0;
-      if (!inflater.inflate(z.data(), z.size(), out.data(), archive::kZlibChunkMax, produced))
+      if (archive::inflate_zlib_stream(z.data(), z.size(), out.data(), out.size(), produced) !=
+          archive::InflateResult::Ok)
         return state.SkipWithError("inflate");
       benchmark::DoNotOptimize(out.data());
     }
@@ -107,7 +107,7 @@ void BM_Inflater(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.inflated));
 }
 
-// Adler-32 of whole chunks: zlib's and the inflater's.
+// Adler-32 of whole chunks: zlib's and ours.
 template <bool Ours>
 void BM_Adler32(benchmark::State& state) {
   const bench::Bytes& data = bench::sample("", 16u << 20);
@@ -155,7 +155,7 @@ BENCHMARK(BM_InflateFresh<Z_FINISH, heap_calloc>)->Arg(6)->Unit(benchmark::kMill
 BENCHMARK(BM_InflateFresh<Z_FINISH, heap_malloc>)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateReset<Z_NO_FLUSH>)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateReset<Z_FINISH>)->Arg(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Inflater)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateRaw)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Adler32<false>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Adler32<true>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ec2ChunkPath)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);

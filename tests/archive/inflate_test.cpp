@@ -1,6 +1,7 @@
-// The chunk inflater against zlib as the oracle: it must accept exactly what zlib accepts when
-// zlib gets the whole chunk and a 16384-byte buffer and must reach the stream's end, with the
-// same bytes out.
+// The chunk inflation (zlib in raw mode, header and Adler-32 checked by us) against zlib's own
+// handling of the whole stream as the oracle: it must accept exactly what zlib accepts when zlib
+// gets the whole chunk and a 16384-byte buffer and must reach the stream's end, with the same
+// bytes out.
 #include "archive/inflate.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +38,12 @@ Result zlib_inflate(const Bytes& in, std::size_t capacity = kCapacity) {
   return r;
 }
 
-Result ours(archive::Inflater& inflater, const Bytes& in, std::size_t capacity = kCapacity) {
+Result ours(const Bytes& in, std::size_t capacity = kCapacity) {
   Result r;
-  Bytes out(capacity + archive::Inflater::kSlack);
+  Bytes out(capacity);
   std::size_t produced = 0;
-  r.ok = inflater.inflate(in.data(), in.size(), out.data(), capacity, produced);
+  r.ok = archive::inflate_zlib_stream(in.data(), in.size(), out.data(), capacity, produced) ==
+         archive::InflateResult::Ok;
   if (r.ok) r.out.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(produced));
   return r;
 }
@@ -77,8 +79,7 @@ Bytes sample(std::size_t size, unsigned kind) {
   return d;
 }
 
-TEST(Inflater, DecodesWhatZlibWritesAtEveryLevelAndStrategy) {
-  archive::Inflater inflater;
+TEST(InflateZlibStream, DecodesWhatZlibWritesAtEveryLevelAndStrategy) {
   const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
   for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{259}, std::size_t{5000}, kCapacity})
     for (unsigned kind = 0; kind < 5; ++kind) {
@@ -87,7 +88,7 @@ TEST(Inflater, DecodesWhatZlibWritesAtEveryLevelAndStrategy) {
         for (int strategy : strategies) {
           SCOPED_TRACE(testing::Message() << "size " << size << " kind " << kind << " level "
                                           << level << " strategy " << strategy);
-          const Result r = ours(inflater, deflate(data, level, strategy, level % 2 ? 1 : 9));
+          const Result r = ours(deflate(data, level, strategy, level % 2 ? 1 : 9));
           ASSERT_TRUE(r.ok);
           ASSERT_EQ(r.out, data);
         }
@@ -95,8 +96,7 @@ TEST(Inflater, DecodesWhatZlibWritesAtEveryLevelAndStrategy) {
 }
 
 // Every truncation and many single-byte changes of real streams: same verdict, same bytes.
-TEST(Inflater, AgreesWithZlibOnDamagedStreams) {
-  archive::Inflater inflater;
+TEST(InflateZlibStream, AgreesWithZlibOnDamagedStreams) {
   std::mt19937 rng(12345);
   int accepted = 0, refused = 0;
   for (unsigned kind = 0; kind < 5; ++kind)
@@ -104,14 +104,14 @@ TEST(Inflater, AgreesWithZlibOnDamagedStreams) {
       const Bytes good = deflate(sample(3000, kind), 6, strategy);
       for (std::size_t cut = 0; cut <= good.size(); ++cut) {
         const Bytes in(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
-        ASSERT_EQ(ours(inflater, in), zlib_inflate(in)) << "cut at " << cut;
+        ASSERT_EQ(ours(in), zlib_inflate(in)) << "cut at " << cut;
       }
       for (int round = 0; round < 3000; ++round) {
         Bytes in = good;
         const std::size_t at = rng() % std::min<std::size_t>(in.size(), 64 + round % 2 * in.size());
         in[at] = static_cast<uint8_t>(round % 3 ? rng() : in[at] ^ (1u << rng() % 8));
         const Result expected = zlib_inflate(in);
-        ASSERT_EQ(ours(inflater, in), expected) << "byte " << at << " kind " << kind;
+        ASSERT_EQ(ours(in), expected) << "byte " << at << " kind " << kind;
         ++(expected.ok ? accepted : refused);
       }
     }
@@ -179,7 +179,7 @@ StreamBuilder& dynamic_header(StreamBuilder& s, const std::vector<uint8_t>& lit,
   return s;
 }
 
-TEST(Inflater, FollowsZlibOnHandMadeStreams) {
+TEST(InflateZlibStream, FollowsZlibOnHandMadeStreams) {
   const Bytes hi = {'h', 'i'};
   // Fixed block "hi", end of block.
   auto fixed_hi = [&](StreamBuilder s) {
@@ -259,26 +259,24 @@ TEST(Inflater, FollowsZlibOnHandMadeStreams) {
        [&] { StreamBuilder s; s.bits(1, 1).bits(2, 2).bits(30, 5).bits(0, 5).bits(15, 4);
              return s.trailer({}); }(), false},
   };
-  archive::Inflater inflater;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Result expected = zlib_inflate(c.stream);
     EXPECT_EQ(expected.ok, c.ok) << "zlib disagrees with the case";
-    EXPECT_EQ(ours(inflater, c.stream), expected);
+    EXPECT_EQ(ours(c.stream), expected);
   }
 }
 
-TEST(Inflater, OutputMustFitTheBuffer) {
-  archive::Inflater inflater;
+TEST(InflateZlibStream, OutputMustFitTheBuffer) {
   const Bytes data = sample(kCapacity, 0);
   const Bytes stream = deflate(data, 6, Z_DEFAULT_STRATEGY);
-  EXPECT_TRUE(ours(inflater, stream, kCapacity).ok);
+  EXPECT_TRUE(ours(stream, kCapacity).ok);
   for (std::size_t capacity : {kCapacity - 1, std::size_t{1000}, std::size_t{0}}) {
-    EXPECT_FALSE(ours(inflater, stream, capacity).ok) << capacity;
+    EXPECT_FALSE(ours(stream, capacity).ok) << capacity;
     EXPECT_FALSE(zlib_inflate(stream, capacity).ok) << capacity;
   }
   const Bytes stored = deflate(data, 0, Z_DEFAULT_STRATEGY);
-  EXPECT_FALSE(ours(inflater, stored, kCapacity - 1).ok);
+  EXPECT_FALSE(ours(stored, kCapacity - 1).ok);
 }
 
 // Both forms: the SSE2 one this build uses and the portable one the i686 build uses.

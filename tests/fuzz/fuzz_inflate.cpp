@@ -1,5 +1,6 @@
-// The chunk inflater against zlib on arbitrary chunks: the same verdict (a whole stream that
-// fits 16384 bytes, or not) and the same bytes, and nothing touched outside the buffers.
+// The chunk inflation (zlib raw, our header and Adler-32 checks) against zlib's handling of the
+// whole stream on arbitrary chunks: the same verdict (a whole stream that fits 16384 bytes, or
+// not), the same bytes, and nothing touched outside the buffers.
 #include <zlib.h>
 
 #include <cstdint>
@@ -28,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Exactly sized heap buffers, so that one byte too far is an ASan report.
   std::unique_ptr<uint8_t[]> in(new uint8_t[size]);
   std::memcpy(in.get(), data, size);
-  std::unique_ptr<uint8_t[]> ours(new uint8_t[kCap + archive::Inflater::kSlack]);
+  std::unique_ptr<uint8_t[]> ours(new uint8_t[kCap]);
   std::unique_ptr<uint8_t[]> theirs(new uint8_t[kCap]);
 
-  static archive::Inflater inflater;
   std::size_t produced = 0;
-  const bool ok = inflater.inflate(in.get(), size, ours.get(), kCap, produced);
+  const bool ok = archive::inflate_zlib_stream(in.get(), size, ours.get(), kCap, produced) ==
+                  archive::InflateResult::Ok;
 
   z_stream s{};
   check(inflateInit(&s) == Z_OK, "inflateInit");
