@@ -6,29 +6,36 @@
 #include "app/unit_strings.h"
 #include "ui/application.h"
 
-// While the installation runs it reads the answers taken at its start (see Answers).
-std::string TForm1::InstallDir() { return installing_ ? answers_.install_dir : InstDirPath.Text(); }
+std::string TForm1::InstallDir() { return CurrentAnswers().install_dir; }
 std::string TForm1::SourceFolder() { return SourceFolderPath(); }
-std::string TForm1::SoftwareName() { return installing_ ? answers_.software : HLabel1.Caption(); }
-std::string TForm1::VersionText() { return installing_ ? answers_.version : VLabel1.Caption(); }
-std::string TForm1::SelExecutable() {
-  return installing_ ? answers_.executable : main_unit::SelExecutable;
-}
-std::string TForm1::SelCompany() { return installing_ ? answers_.company : main_unit::SelCompany; }
-std::string TForm1::UserName() { return installing_ ? answers_.user : UName.Text(); }
-std::string TForm1::Organization() { return installing_ ? answers_.organization : UOrg.Text(); }
-int TForm1::BackEndIndex() { return installing_ ? answers_.back_end : BackEnd.ItemIndex(); }
-std::string TForm1::ServerNameText() { return installing_ ? answers_.server : ServerName.Text(); }
-std::vector<std::string> TForm1::RegLines() { return installing_ ? answers_.reg_lines : RegMemo.Lines(); }
-std::vector<std::string> TForm1::FileLines() {
-  return installing_ ? answers_.file_lines : FilesMemo.Lines();
-}
+std::string TForm1::SoftwareName() { return CurrentAnswers().software; }
+std::string TForm1::VersionText() { return CurrentAnswers().version; }
+std::string TForm1::SelExecutable() { return CurrentAnswers().executable; }
+std::string TForm1::SelCompany() { return CurrentAnswers().company; }
+std::string TForm1::UserName() { return CurrentAnswers().user; }
+std::string TForm1::Organization() { return CurrentAnswers().organization; }
+int TForm1::BackEndIndex() { return CurrentAnswers().back_end; }
+std::string TForm1::ServerNameText() { return CurrentAnswers().server; }
+std::vector<std::string> TForm1::RegLines() { return CurrentAnswers().reg_lines; }
+std::vector<std::string> TForm1::FileLines() { return CurrentAnswers().file_lines; }
 
 void TForm1::TakeAnswers() {
-  answers_ = {InstDirPath.Text(),       HLabel1.Caption(),      VLabel1.Caption(),
-              main_unit::SelExecutable, main_unit::SelCompany,  UName.Text(),
-              UOrg.Text(),              ServerName.Text(),      BackEnd.ItemIndex(),
-              RegMemo.Lines(),          FilesMemo.Lines()};
+  answers_ = {.install_dir = InstDirPath.Text(),
+              .software = HLabel1.Caption(),
+              .version = VLabel1.Caption(),
+              .executable = main_unit::SelExecutable,
+              .company = main_unit::SelCompany,
+              .user = UName.Text(),
+              .organization = UOrg.Text(),
+              .server = ServerName.Text(),
+              .back_end = BackEnd.ItemIndex(),
+              .reg_lines = RegMemo.Lines(),
+              .file_lines = FilesMemo.Lines()};
+}
+
+const TForm1::Answers& TForm1::CurrentAnswers() {
+  if (!installing_) TakeAnswers();
+  return answers_;
 }
 
 void TForm1::SetMainBar(int position) { MainBar.SetPosition(position); }

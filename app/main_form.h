@@ -145,16 +145,19 @@ class TForm1 : public ui::TForm, public InstallView {
   void LayOutWorkLists();
   void SetUpBackupFile();
   void BindHandlers();
-  void TakeAnswers();
 
-  // The answers as they stood when the installation started. "&Cancel" answered No lets
-  // the user walk the pages while the installation runs: what is changed there (another
-  // software, a re-proposed directory, typed text) must not reach the running installation.
+  // What the installation reads from the form. "&Cancel" answered No lets the user walk the
+  // pages while the installation runs: what is changed there (another software, a re-proposed
+  // directory, typed text) must not reach the running installation, so it reads the answers
+  // taken when it started.
   struct Answers {
     std::string install_dir, software, version, executable, company, user, organization, server;
     int back_end = -1;
     std::vector<std::string> reg_lines, file_lines;
   };
+  void TakeAnswers();
+  // The answers taken at the start while the installation runs, else the form's current ones.
+  const Answers& CurrentAnswers();
   Answers answers_;
   bool installing_ = false;  // InstallSoftware has not yet returned
 };

@@ -14,6 +14,9 @@ namespace archive {
 
 namespace {
 
+constexpr uint32_t kAdlerMod = 65521;
+constexpr std::size_t kAdlerBlock = 5552;  // most bytes before the sums can overflow 32 bits
+
 voidpf heap_alloc(voidpf, uInt items, uInt size) { return std::calloc(items, size); }
 void heap_free(voidpf, voidpf p) { std::free(p); }
 
@@ -57,11 +60,6 @@ InflateResult inflate_zlib_stream(const uint8_t* in, std::size_t size, uint8_t* 
   produced = s.zs.total_out;
   return InflateResult::Ok;
 }
-
-namespace {
-constexpr uint32_t kAdlerMod = 65521;
-constexpr std::size_t kAdlerBlock = 5552;  // most bytes before the sums can overflow 32 bits
-}  // namespace
 
 uint32_t adler32_portable(uint32_t adler, const uint8_t* p, std::size_t n) {
   uint32_t a = adler & 0xffff, b = adler >> 16;

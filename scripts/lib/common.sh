@@ -55,9 +55,20 @@ start_wine() {
   WINE_TMP=$(mktemp -d /tmp/setup-wine.XXXXXX)
   export WINEPREFIX="$WINE_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   log "wine prefix $WINEPREFIX on $DISPLAY"
+  init_prefix
+}
+
+# Makes the prefix WINEPREFIX ready for the wizard.
+init_prefix() {
   wineboot -i >/dev/null 2>&1 || true
   # The wizard's captions ask for Times New Roman: map it to the Liberation face.
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f >/dev/null 2>&1 || true
+  wineserver -w 2>/dev/null || true
+}
+
+# No window manager under Xvfb: Wine draws the frames itself, so the wizard can be maximized.
+wine_draws_frames() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   wineserver -w 2>/dev/null || true
 }
 

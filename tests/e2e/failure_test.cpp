@@ -2,7 +2,7 @@
 // last page with only "&Cancel" usable, and no restart offered.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/dde_recorder.h"
+#include "tests/common/dde_recorder.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/support.h"
 #include "tests/e2e/wizard.h"
@@ -46,7 +46,7 @@ TEST(Failure, LeftoverInTheTemporaryFolderFailsTheLastStep) {
   CreateDirectoryA("C:\\TEMP\\NWD", nullptr);
   WriteFile("C:\\TEMP\\NWD\\leftover.txt", "left by someone else\r\n");
 
-  DdeRecorder progman;  // keeps the prefix's own program manager from starting
+  testsupport::DdeRecorder progman;  // keeps the prefix's own program manager from starting
   Wizard w(medium);
   WalkToInstall(w, dir);
   ExpectFailure(w, "I/O error 145.");

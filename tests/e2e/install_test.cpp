@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "tests/e2e/dde_recorder.h"
+#include "tests/common/dde_recorder.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/support.h"
 #include "tests/e2e/wizard.h"
@@ -82,7 +82,7 @@ TEST(Install, FullInstallationFromASpannedMedium) {
   const int volumes = FileExists(medium + "\\setup.003") ? 3 : 2;
   ForgetInstallation(kDir);
 
-  DdeRecorder progman;
+  testsupport::DdeRecorder progman;
   Wizard w(medium);
   WalkToInstall(w, kDir);
   const auto started = std::chrono::steady_clock::now();
@@ -169,7 +169,7 @@ TEST(Install, SecondSoftwareWithTheParadoxBackEnd) {
   BuildMedium(medium);
   ForgetInstallation(dir);
 
-  DdeRecorder progman;
+  testsupport::DdeRecorder progman;
   Wizard w(medium);
   w.Choose(kLedgerItem);
   ASSERT_TRUE(w.WaitEnabled(kNext, true));

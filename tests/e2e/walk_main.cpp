@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/e2e/dde_recorder.h"
+#include "tests/common/dde_recorder.h"
 #include "tests/e2e/driver/screen.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/support.h"
@@ -59,7 +59,7 @@ bool FollowInstallation(Wizard& w, const Options& o) {
 }
 
 int Walk(const Options& o) {
-  DdeRecorder progman;  // answers the installer's program group commands
+  testsupport::DdeRecorder progman;  // answers the installer's program group commands
   Wizard w(o.medium);
   if (!w.WaitPage(0)) throw DriverError("the wizard did not show its first page");
   Shot(o, "1-start");

@@ -2,8 +2,6 @@
 // (the software list, a software's values, its two work lists, both colours) ends with a value
 // or an EConvertError, within the reader's limits.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,15 +11,11 @@
 #include "inf/files_entry.h"
 #include "inf/ini_file.h"
 #include "inf/software_key.h"
+#include "tests/fuzz/check.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "fuzz_inf: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 // A plain decimal text within 32 bits must convert to its number, and a text made of characters
 // no number or colour name can hold must be refused.

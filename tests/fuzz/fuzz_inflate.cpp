@@ -4,22 +4,16 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "archive/format.h"
 #include "archive/inflate.h"
+#include "tests/fuzz/check.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "fuzz_inflate: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 }  // namespace
 

@@ -2,22 +2,16 @@
 // block or the 32783-byte output, and on every well-formed block exactly the bytes the block
 // layout gives (held against an independent slow decoder).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "archive/lzrw1kh.h"
+#include "tests/fuzz/check.h"
 #include "tests/fuzz/lzrw_reference.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "fuzz_lzrw: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "archive/file_io.h"
+#include "tests/fuzz/check.h"
 #include "tests/fuzz/path_guard.h"
 #include "tests/fuzz/restore_harness.h"
 #include "tests/fuzz/restore_input.h"
@@ -20,12 +21,7 @@ namespace {
 
 std::unique_ptr<fuzz::Sandbox> g_sandbox;
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "fuzz_restore: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 void check_pass(const fuzz::RestoreOutcome& o, const fuzz::RestoreInput& in, int ok_answers) {
   check(!o.foreign_exception, "an exception outside the base class left Restore");

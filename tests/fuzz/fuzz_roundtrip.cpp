@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "archive/lzrw_encoder.h"
 #include "archive/writer.h"
 #include "tests/fuzz/archive_builder.h"
+#include "tests/fuzz/check.h"
 #include "tests/fuzz/path_guard.h"
 #include "tests/fuzz/restore_harness.h"
 
@@ -31,12 +30,7 @@ namespace {
 
 fs::path g_dir;
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "fuzz_roundtrip: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 void encoder_round_trip(std::string_view data) {
   static archive::LzrwEncoder encoder;

@@ -12,7 +12,7 @@
 #include "install/install_software.h"
 #include "sys/com_apartment.h"
 #include "sys/dde_client.h"
-#include "tests/install/dde_recorder.h"
+#include "tests/common/dde_recorder.h"
 #include "tests/install/fake_view.h"
 #include "tests/install/test_support.h"
 
@@ -85,7 +85,7 @@ class Sequence : public ::testing::Test {
 
   sys::ComApartment com;
   sys::DdeInstance dde;
-  enginetest::DdeRecorder progman;
+  testsupport::DdeRecorder progman;
   enginetest::ScratchDir root{"seq"};
   std::unique_ptr<enginetest::HklmOverride> hklm = std::make_unique<enginetest::HklmOverride>();
   enginetest::FakeView view;

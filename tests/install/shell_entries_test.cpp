@@ -14,7 +14,7 @@
 #include "sys/dde_client.h"
 #include "sys/errors.h"
 #include "sys/system_message.h"
-#include "tests/install/dde_recorder.h"
+#include "tests/common/dde_recorder.h"
 #include "tests/install/test_support.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(ProgramGroupCommands, PathUnquotedNamesQuotedAndNothingEscaped) {
 TEST(ProgramGroup, ServerWithEmptyTopicReceivesTheThreeLinesOnce) {
   sys::DdeInstance dde;
   ASSERT_EQ(dde.Result(), static_cast<UINT>(DMLERR_NO_ERROR));
-  enginetest::DdeRecorder server;
+  testsupport::DdeRecorder server;
   install::CreateProgramGroup("Stock", "c:\\stock\\stock.exe", "Stock 2.1");
 
   std::vector<std::string> executes = server.WaitForExecutes(1);
@@ -69,7 +69,7 @@ TEST(ProgramGroup, NoServerNeitherBlocksNorReports) {
 }
 
 TEST(ProgramGroup, WithoutDdeInstanceNothingIsSent) {
-  enginetest::DdeRecorder server;
+  testsupport::DdeRecorder server;
   EXPECT_NO_THROW(install::CreateProgramGroup("Stock", "c:\\stock\\stock.exe", "Stock 2.1"));
   EXPECT_TRUE(server.WaitForExecutes(1).empty());
 }

@@ -1,8 +1,10 @@
-#include "tests/e2e/dde_recorder.h"
+#include "tests/common/dde_recorder.h"
 
-#include "tests/e2e/driver/driver.h"
+#include <ddeml.h>
 
-namespace e2e {
+#include <stdexcept>
+
+namespace testsupport {
 namespace {
 DdeRecorder* serving = nullptr;  // DDEML callbacks carry no context
 }
@@ -11,8 +13,13 @@ DdeRecorder::DdeRecorder() {
   ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   serving = this;
   thread_ = std::thread([this] { Serve(); });
-  if (WaitForSingleObject(ready_, 10000) != WAIT_OBJECT_0 || !service_)
-    throw DriverError("the stand-in Program Manager did not start");
+  if (WaitForSingleObject(ready_, 10000) != WAIT_OBJECT_0 || !service_) {
+    PostThreadMessageA(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+    serving = nullptr;
+    throw std::runtime_error("the stand-in Program Manager did not start");
+  }
 }
 
 DdeRecorder::~DdeRecorder() {
@@ -25,6 +32,12 @@ DdeRecorder::~DdeRecorder() {
 std::vector<std::string> DdeRecorder::Commands() {
   std::lock_guard<std::mutex> lock(mutex_);
   return commands_;
+}
+
+std::vector<std::string> DdeRecorder::WaitForExecutes(size_t count) {
+  for (int round = 0; round < 40 && Commands().size() < count; ++round) PumpMessagesFor(50);
+  PumpMessagesFor(200);  // a second, unwanted transaction would arrive now
+  return Commands();
 }
 
 void DdeRecorder::Serve() {
@@ -73,4 +86,13 @@ HDDEDATA CALLBACK DdeRecorder::Callback(UINT type, UINT, HCONV, HSZ, HSZ service
   }
 }
 
-}  // namespace e2e
+void PumpMessagesFor(DWORD milliseconds) {
+  DWORD start = GetTickCount();
+  MSG msg;
+  while (GetTickCount() - start < milliseconds) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+}  // namespace testsupport
