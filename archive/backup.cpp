@@ -13,7 +13,6 @@ using archive::File;
 
 namespace {
 
-constexpr const char* kCannotReadArchive = "Cannot read archive";
 constexpr const char* kCannotReadFile = "Cannot read file";
 constexpr const char* kInvalidArchiveType = "Invalid archive type";
 constexpr const char* kInsertDisk = "Please insert disk %s and click OK to continue.";
@@ -23,12 +22,37 @@ std::string without_leading_zeros(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-uint16_t disk_number(const std::string& text) {
+// The disk number of a marker for OnNeedDisk; a marker without one cannot be answered.
+uint16_t disk_number(const std::string& text, const std::string& marker, const std::string& volume) {
   const bool digits = !text.empty() && text.size() <= 5 &&
                       std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
   if (!digits || std::stoul(text) > 0xFFFF)
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    throw EConvertError("The volume marker \"" + marker + "\" in " + volume +
+                        " names no disk: three digits from 001 to 999 are needed");
   return static_cast<uint16_t>(std::stoul(text));
+}
+
+// The text for a file that could not be created.
+std::string create_failure(archive::CreateResult r) {
+  switch (r) {
+    case archive::CreateResult::Link: return "a link stands on its path";
+    case archive::CreateResult::NotFile: return "something else than a plain file stands at its name";
+    case archive::CreateResult::Kept: return "it is a volume of the archive being read";
+    default: return "it cannot be created";
+  }
+}
+
+// Where a target path is trusted up to: the target folder when the path lies in it, else the
+// path's own folder (a handler's choice, or a stored place when the folder is empty).
+struct Split {
+  std::string root, below;
+};
+Split split_target(const std::string& folder, const std::string& path) {
+  if (!folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
+    return {folder, path.substr(folder.size())};
+  const auto cut = path.find_last_of('\\');
+  if (cut == std::string::npos) return {std::string(), path};
+  return {path.substr(0, cut == 0 ? 1 : cut), path.substr(cut + 1)};
 }
 
 }  // namespace
@@ -45,6 +69,9 @@ void TBackupFile::SetBackupMode(TBackupMode mode) {
 bool TBackupFile::Restore(std::string ArchiveName, std::string TargetFolder) {
   if (!TargetFolder.empty() && TargetFolder.back() != '\\') TargetFolder += '\\';
   error_.clear();
+  failure_.clear();
+  folder_ = TargetFolder;
+  volumes_.clear();
   restored_ = 0;
   continue_ = true;
   if (!archive::file_exists(ArchiveName)) return false;
@@ -78,14 +105,15 @@ bool TBackupFile::Restore(std::string ArchiveName, std::string TargetFolder) {
 }
 
 void TBackupFile::read_header(ArchiveReader& in, const std::string& path) {
-  if (!in.open(path)) throw Exception(kCannotReadArchive);
+  volume_ = path;
+  volumes_.open(in, path);
   try {
     const int32_t title_length = in.read_i32("title length");
     in.skip(title_length, "title");
     total_ = in.read_i32("total size");
     reserved_ = in.read_i32("reserved");
   } catch (const archive::EReadError&) {
-    throw Exception(kCannotReadArchive);
+    throw archive::EArchiveUnreadable(path + ": its header is incomplete");
   }
   written_ = 0;
 }
@@ -103,30 +131,37 @@ void TBackupFile::restore_entry(ArchiveReader& in, const std::string& folder, co
   if (!path) {
     // A name that would lead outside the target folder fails like a file that cannot be created.
     do_restore_ = false;
-    return fail_file();
+    return fail_file("its stored name leads outside the target folder");
   }
   do_restore_ = decide(current_, stamp);
   if (OnRestoreFile) OnRestoreFile(*this, current_, stamp, do_restore_);
   File out;
-  if (do_restore_) {
-    const auto target_folder = archive::folder_of(current_);
-    if (!target_folder) throw EInOutError("Unable to create directory", 0);
-    // Most files go to a folder that is already there: the file is tried first and its folders
-    // made only when that fails. A folder that cannot be made skips the file.
-    if (!out.create(current_)) {
-      do_restore_ = archive::make_folders(*target_folder);  // true when the folder exists
-      if (do_restore_) out.create(current_);  // a failure here fails the file in write_file
-    }
-  }
+  if (do_restore_) do_restore_ = open_output(out);
   if (do_restore_)
     write_file(in, stamp, out);
   else
     RestoreStream(in, nullptr, false);
 }
 
+// Creates the output file of the current entry below the target folder: false when its folder
+// cannot be made (the file is skipped); `out` stays closed when the file fails.
+bool TBackupFile::open_output(File& out) {
+  if (!archive::folder_of(current_)) throw EInOutError("Unable to create directory", 0);
+  const Split where = split_target(folder_, current_);
+  const auto made = out.create_below(where.root, where.below, volumes_.ids());
+  if (made == archive::CreateResult::NoFolder) {
+    if (OnFolderFailed) OnFolderFailed(*this, current_);
+    return false;
+  }
+  if (made != archive::CreateResult::Created) failure_ = create_failure(made);
+  return true;
+}
+
 bool TBackupFile::decide(const std::string& path, int32_t stamp) const {
   if (RestoreMode == rmAll) return true;  // no age needed: spare the look-up per file
-  const auto age = archive::file_dos_time(path);
+  // The entry itself is judged: a link at the name or on the way is no file, wherever it points.
+  const Split where = split_target(folder_, path);
+  const auto age = archive::entry_dos_time(where.root, where.below);
   switch (RestoreMode) {
     case rmAll: return true;
     case rmNoOverwrite: return !age;
@@ -139,11 +174,13 @@ bool TBackupFile::decide(const std::string& path, int32_t stamp) const {
 
 void TBackupFile::write_file(ArchiveReader& in, int32_t stamp, File& out) {
   try {
-    if (!out.is_open()) throw EInOutError("Cannot create file", 0);
+    if (!out.is_open()) throw EInOutError(failure_.empty() ? "it cannot be created" : failure_, 0);
     RestoreStream(in, &out, true);
     ++restored_;
+  } catch (const std::exception& e) {
+    fail_file(e.what());
   } catch (...) {
-    fail_file();
+    fail_file("its data cannot be restored");
   }
   if (out.is_open()) {
     out.set_dos_time(stamp);
@@ -151,8 +188,9 @@ void TBackupFile::write_file(ArchiveReader& in, int32_t stamp, File& out) {
   }
 }
 
-void TBackupFile::fail_file() {
+void TBackupFile::fail_file(std::string detail) {
   error_ = kCannotReadFile;
+  failure_ = std::move(detail);
   continue_ = false;
 }
 
@@ -164,19 +202,21 @@ void TBackupFile::switch_volume(ArchiveReader& in, const std::string& archive_na
   std::string next;
   do {
     if (OnNeedDisk)
-      OnNeedDisk(*this, disk_number(disk_text), continue_);
+      OnNeedDisk(*this, disk_number(disk_text, marker, volume_), continue_);
     else
       continue_ = ask_for_disk(disk_text);
     next = archive::volume_path(archive_name, number);
   } while (!archive::file_exists(next) && continue_);
   if (!continue_) return;
 
-  if (!in.open(next)) throw Exception(kCannotReadArchive);
+  volume_ = next;
+  volumes_.open(in, next);  // a volume read before would make the archive endless
   // Without a file entry before the marker there is nothing to continue: a path left over from
   // an earlier restore must not receive this data.
   const bool append = do_restore_ && seen_file_;
   File out;
-  if (append && !out.open_append(current_)) throw EInOutError("Cannot open file", 0);
+  const Split where = split_target(folder_, current_);
+  if (append && !out.open_append_below(where.root, where.below)) throw EInOutError("Cannot open file", 0);
   RestoreStream(in, append ? &out : nullptr, append);
   if (out.is_open()) {
     out.set_dos_time(last_stamp_);

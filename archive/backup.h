@@ -22,13 +22,12 @@
 #include <memory>
 #include <string>
 
+#include "archive/reader.h"
 #include "archive/restore_host.h"
 #include "archive/zlib_errors.h"
 
 namespace archive {
-class ArchiveReader;
 class ChunkDecoder;
-class File;
 }  // namespace archive
 
 enum TBackupMode { bmAll, bmIncremental };
@@ -43,6 +42,7 @@ using TProgressEvent =
 using TNeedDiskEvent = std::function<void(TBackupFile& Sender, uint16_t DiskID, bool& Continue)>;
 using TRestoreFileEvent =
     std::function<void(TBackupFile& Sender, std::string& Filename, int32_t FA, bool& DoRestore)>;
+using TFolderFailedEvent = std::function<void(TBackupFile& Sender, const std::string& Filename)>;
 
 class TBackupFile {
  public:
@@ -71,6 +71,9 @@ class TBackupFile {
   TProgressEvent OnProgress;
   TNeedDiskEvent OnNeedDisk;
   TRestoreFileEvent OnRestoreFile;
+  // Ours: a file to restore is skipped because its folder cannot be made. The restore goes on
+  // as without it; a tool can name the file.
+  TFolderFailedEvent OnFolderFailed;
 
   archive::ProcessMessagesFn ProcessMessages;
   archive::MessageBoxFn MessageBox;
@@ -81,6 +84,9 @@ class TBackupFile {
   const std::string& CurrentFile() const { return current_; }
   // "Cannot read file" after a failed file, else empty.
   const std::string& ErrorText() const { return error_; }
+  // Why the file failed, in words for a person (empty when none failed): what stood in its
+  // way, or what was wrong with its data.
+  const std::string& FailureDetail() const { return failure_; }
   int RestoredCount() const { return restored_; }
 
  private:
@@ -88,6 +94,7 @@ class TBackupFile {
   void LzrwRestoreStream(archive::ArchiveReader& in, archive::File* out, bool DoRestore);
 
   void read_header(archive::ArchiveReader& in, const std::string& path);
+  bool open_output(archive::File& out);
   void restore_entry(archive::ArchiveReader& in, const std::string& folder, const std::string& name);
   bool decide(const std::string& path, int32_t stamp) const;
   // Restores the current entry into `out`, created for it (a closed file fails the entry).
@@ -95,7 +102,7 @@ class TBackupFile {
   void switch_volume(archive::ArchiveReader& in, const std::string& archive_name,
                      const std::string& marker);
   bool ask_for_disk(const std::string& disk_text);
-  void fail_file();
+  void fail_file(std::string detail);
   void chunk_done(std::size_t produced);
   TPercentage percent() const;
   void process_messages();
@@ -106,6 +113,10 @@ class TBackupFile {
   // One restore's state.
   std::string current_;
   std::string error_;
+  std::string failure_;
+  std::string folder_;          // the target folder, with its "\"
+  std::string volume_;          // the volume being read
+  archive::VolumeChain volumes_;
   int32_t total_ = 0;
   int32_t reserved_ = 0;
   int64_t written_ = 0;

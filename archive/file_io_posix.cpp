@@ -10,6 +10,7 @@
 
 #include "archive/file_io.h"
 #include "archive/format.h"
+#include "archive/target_path.h"
 
 namespace archive {
 
@@ -44,6 +45,63 @@ bool stat_path(const std::string& path, struct stat& st) {
   return ::stat(native_path(path).c_str(), &st) == 0;
 }
 
+FileId id_of(const struct stat& st) {
+  return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// Keeps a descriptor of a regular file (in blocking mode again) and closes anything else: a
+// FIFO or a device would block a read or never end.
+int regular_or_none(int fd) {
+  struct stat st;
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+struct Fd {
+  int fd = -1;
+  Fd() = default;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd, other.fd);
+    return *this;
+  }
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Opens `root` (followed as given, made when missing) and then each of `folders` below it
+// without following a link. Created means every folder is open and `dir` holds the last.
+CreateResult open_folders(const std::string& root, const std::vector<std::string>& folders,
+                          bool make, Fd& dir) {
+  const std::string top = native_path(root);
+  dir = Fd(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0 && make && errno == ENOENT && make_folders(root))
+    dir = Fd(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return CreateResult::NoFolder;
+  for (const std::string& name : folders) {
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(dir.fd, name.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && make) {
+      ::mkdirat(dir.fd, name.c_str(), 0755);  // made meanwhile by someone else: the open judges
+      fd = ::openat(dir.fd, name.c_str(), flags);
+    }
+    if (fd < 0) {
+      struct stat st;
+      const bool link = ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      return link ? CreateResult::Link : CreateResult::NoFolder;
+    }
+    dir = Fd(fd);
+  }
+  return CreateResult::Created;
+}
+
 }  // namespace
 
 std::string native_path(const std::string& path) {
@@ -67,21 +125,70 @@ File& File::operator=(File&& other) noexcept {
 
 bool File::open_read(const std::string& path) {
   close();
-  const int fd = ::open(native_path(path).c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    return false;
-  }
-  handle_ = fd;
-  return fd >= 0;
+  handle_ = regular_or_none(::open(native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  return is_open();
 }
 
 bool File::create(const std::string& path) {
   close();
-  const int fd = ::open(native_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  handle_ = regular_or_none(
+      ::open(native_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644));
+  return is_open();
+}
+
+CreateResult File::create_below(const std::string& root, const std::string& below,
+                                const std::vector<FileId>& keep) {
+  close();
+  auto parts = path_parts(below);
+  if (!parts) return CreateResult::Link;
+  if (parts->empty()) return CreateResult::NotFile;
+  const std::string name = parts->back();
+  parts->pop_back();
+  Fd dir;
+  if (const auto walked = open_folders(root, *parts, true, dir); walked != CreateResult::Created)
+    return walked;
+  struct stat st;
+  if (::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(st.st_mode)) return CreateResult::Link;
+    if (!S_ISREG(st.st_mode)) return CreateResult::NotFile;
+    if (std::find(keep.begin(), keep.end(), id_of(st)) != keep.end()) return CreateResult::Kept;
+    // A file we may not write stays, as creating over it would fail.
+    if (::faccessat(dir.fd, name.c_str(), W_OK, AT_EACCESS) != 0 ||
+        ::unlinkat(dir.fd, name.c_str(), 0) != 0)
+      return CreateResult::Failed;
+  } else if (errno != ENOENT) {
+    return CreateResult::Failed;
+  }
+  // O_EXCL: whatever appeared at the name meanwhile is not written into.
+  const int fd = ::openat(dir.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return CreateResult::Failed;
   handle_ = fd;
-  return fd >= 0;
+  return CreateResult::Created;
+}
+
+bool File::open_append_below(const std::string& root, const std::string& below) {
+  close();
+  auto parts = path_parts(below);
+  if (!parts || parts->empty()) return false;
+  const std::string name = parts->back();
+  parts->pop_back();
+  Fd dir;
+  if (open_folders(root, *parts, false, dir) != CreateResult::Created) return false;
+  const int fd = regular_or_none(
+      ::openat(dir.fd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 1 && ::lseek(fd, 0, SEEK_END) >= 0) {
+    handle_ = fd;
+    return true;
+  }
+  if (fd >= 0) ::close(fd);
+  return false;
+}
+
+std::optional<FileId> File::id() const {
+  struct stat st;
+  if (!is_open() || ::fstat(fd_of(handle_), &st) != 0) return std::nullopt;
+  return id_of(st);
 }
 
 bool File::open_append(const std::string& path) {
@@ -182,6 +289,27 @@ std::optional<int32_t> file_dos_time(const std::string& path) {
   struct stat st;
   if (!stat_path(path, st) || !S_ISREG(st.st_mode)) return std::nullopt;
   return time_to_dos(st.st_mtime);
+}
+
+std::optional<int32_t> entry_dos_time(const std::string& root, const std::string& below) {
+  auto parts = path_parts(below);
+  if (!parts || parts->empty()) return std::nullopt;
+  const std::string name = parts->back();
+  parts->pop_back();
+  Fd dir;
+  struct stat st;
+  if (open_folders(root, *parts, false, dir) != CreateResult::Created ||
+      ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return time_to_dos(st.st_mtime);
+}
+
+PathKind path_kind(const std::string& path) {
+  struct stat st;
+  if (!stat_path(path, st)) return PathKind::None;
+  if (S_ISREG(st.st_mode)) return PathKind::File;
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  return PathKind::Other;
 }
 
 bool set_file_dos_time(const std::string& path, int32_t dos_time) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,25 @@ class EReadError : public Exception {
   explicit EReadError(const std::string& field) : Exception("Stream read error: " + field) {}
 };
 
+// "Cannot read archive", the text the installer shows; Detail() says which volume and what is
+// wrong with it, for a tool that can show more.
+class EArchiveUnreadable : public Exception {
+ public:
+  explicit EArchiveUnreadable(std::string detail)
+      : Exception("Cannot read archive"), detail_(std::move(detail)) {}
+  const std::string& Detail() const { return detail_; }
+
+ private:
+  std::string detail_;
+};
+
+// A volume that this restore has read already (the same file, whatever its name): the volume
+// markers lead in a circle and the archive would never end.
+class EVolumeLoop : public EArchiveUnreadable {
+ public:
+  using EArchiveUnreadable::EArchiveUnreadable;
+};
+
 class ArchiveReader {
  public:
   ArchiveReader();
@@ -24,6 +44,7 @@ class ArchiveReader {
   bool open(const std::string& path);
   void close();
   bool is_open() const { return file_.is_open(); }
+  std::optional<FileId> id() const { return file_.id(); }
 
   int32_t read_i32(const char* field);
   void read_exact(void* dst, std::size_t n, const char* field);
@@ -49,6 +70,20 @@ class ArchiveReader {
   std::size_t pos_ = 0;          // next byte in buffer_
   std::size_t fill_ = 0;         // valid bytes in buffer_
   int64_t file_at_ = 0;          // position of the handle, -1 when unknown
+};
+
+// The volumes of one restore, by identity: each may be opened once.
+class VolumeChain {
+ public:
+  void clear() { ids_.clear(); }
+  // Opens `path` into `in` at byte 0. Raises EArchiveUnreadable when it cannot be opened (the
+  // detail says why) and EVolumeLoop when it was opened before since clear().
+  void open(ArchiveReader& in, const std::string& path);
+  // Every volume opened so far: files a restore must not write over.
+  const std::vector<FileId>& ids() const { return ids_; }
+
+ private:
+  std::vector<FileId> ids_;
 };
 
 }  // namespace archive

@@ -36,6 +36,20 @@ std::optional<std::string> target_path(const std::string& folder, const std::str
   return folder + file;
 }
 
+std::optional<std::vector<std::string>> path_parts(const std::string& relative) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find_first_of("\\/", start);
+    if (end == std::string::npos) end = relative.size();
+    std::string part = relative.substr(start, end - start);
+    if (part == "..") return std::nullopt;
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = end + 1;
+  }
+  return parts;
+}
+
 std::optional<std::string> folder_of(const std::string& path) {
   const auto cut = path.find_last_of('\\');
   if (cut == std::string::npos) return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace archive {
 
@@ -14,6 +15,10 @@ namespace archive {
 // kept part, a file-name part that is "." or ".." or holds a "/", or a zero byte in the name.
 std::optional<std::string> target_path(const std::string& folder, const std::string& name,
                                        bool full_path);
+
+// The names of a relative path in order, split at "\" and "/", without empty and "." parts;
+// empty when a part is ".." (a way up never leads below a folder).
+std::optional<std::vector<std::string>> path_parts(const std::string& relative);
 
 // The folder part of a path (before its last "\"); empty when it has none.
 std::optional<std::string> folder_of(const std::string& path);

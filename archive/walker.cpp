@@ -35,15 +35,15 @@ void walk_stream(ArchiveReader& in, ChunkDecoder& decoder, WalkedEntry& e) {
   }
 }
 
-WalkSummary read_header(ArchiveReader& in, const std::string& path) {
-  if (!in.open(path)) throw Exception("Cannot read archive");
+WalkSummary read_header(ArchiveReader& in, VolumeChain& volumes, const std::string& path) {
+  volumes.open(in, path);
   WalkSummary s;
   try {
     s.title = in.read_text(in.read_i32("title length"), "title");
     s.total_size = in.read_i32("total size");
     in.read_i32("reserved");
   } catch (const EReadError&) {
-    throw Exception("Cannot read archive");
+    throw EArchiveUnreadable(path + ": its header is incomplete");
   }
   return s;
 }
@@ -53,7 +53,8 @@ WalkSummary read_header(ArchiveReader& in, const std::string& path) {
 WalkSummary walk_archive(const std::string& path, const WalkFn& on_entry) {
   ArchiveReader in;
   ChunkDecoder decoder;
-  WalkSummary summary = read_header(in, path);
+  VolumeChain volumes;
+  WalkSummary summary = read_header(in, volumes, path);
   std::optional<WalkedEntry> pending;  // reported once no further volume can add to it
   std::string where = "(header)";
   try {
@@ -62,7 +63,8 @@ WalkSummary walk_archive(const std::string& path, const WalkFn& on_entry) {
       const std::string name = in.read_text(length, "name");
       if (is_volume_marker(name)) {
         const std::string next = volume_path(path, volume_number_text(name));
-        if (!in.open(next)) throw EMissingVolume("Missing volume " + next);
+        if (!file_exists(next)) throw EMissingVolume("Missing volume " + next);
+        volumes.open(in, next);
         ++summary.volumes;
         WalkedEntry orphan;
         WalkedEntry& target = pending ? *pending : orphan;
@@ -78,6 +80,8 @@ WalkSummary walk_archive(const std::string& path, const WalkFn& on_entry) {
       walk_stream(in, decoder, *pending);
     }
   } catch (const EMissingVolume&) {
+    throw;
+  } catch (const EArchiveUnreadable&) {
     throw;
   } catch (const Exception& e) {
     throw EDamagedEntry(where, e.Message());

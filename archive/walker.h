@@ -43,9 +43,9 @@ class EMissingVolume : public Exception {
 using WalkFn = std::function<void(const WalkedEntry&)>;
 
 // Calls `on_entry` for each file entry (the file list included) once its data is decoded.
-// Raises Exception "Cannot read archive" for an unreadable first volume or header,
-// EMissingVolume for a further volume that is not there, and EDamagedEntry for damage within
-// the entries.
+// Raises EArchiveUnreadable for an unreadable volume or header, EVolumeLoop for a volume met a
+// second time, EMissingVolume for a further volume that is not there, and EDamagedEntry for
+// damage within the entries.
 WalkSummary walk_archive(const std::string& path, const WalkFn& on_entry);
 
 }  // namespace archive

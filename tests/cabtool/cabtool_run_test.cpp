@@ -5,6 +5,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -139,5 +140,73 @@ TEST_F(CabtoolRun, ExitStatusesForUsageAndUnreadableArchives) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
   }
 }
+
+// A stored name is the archive author's text: escape sequences and line breaks in it must not
+// reach the terminal, in any of the reading commands.
+TEST_F(CabtoolRun, StoredNamesReachTheTerminalWithControlCharactersEscaped) {
+  const std::string evil = "C:\\\x1b]0;owned\x07X\nforged line\x9b" "2J";
+  ArchiveBuilder a;
+  a.header(1).file(evil, kStamp1998).ec2_stored("x").end();
+  const std::string cab = archive_of(a);
+  ArchiveBuilder damaged;
+  damaged.header(1).file(evil, kStamp1998).tag("EC2\0").i32(5).raw("junk!").i32(0).end();
+  const std::string bad = archive_of(damaged, "bad.cab");  // extract names the file it fails
+  const std::string escaped = "\\033]0;owned\\aX\\nforged line\\2332J";
+  for (const std::string& args : {"list " + cab, "test " + bad, "extract " + bad + " " + quoted(dir.path("out"))}) {
+    const Outcome r = cabtool(args);
+    EXPECT_EQ(r.output.find_first_of("\x1b\x07\x9b"), std::string::npos) << args << "\n" << r.output;
+    EXPECT_EQ(r.output.find("\nforged line"), std::string::npos) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find(escaped), std::string::npos) << args << "\n" << r.output;
+  }
+}
+
+TEST_F(CabtoolRun, VolumesThatLeadInACircleFailListTestAndExtract) {
+  ArchiveBuilder first, second, third;
+  first.header(6).file("C:\\A.TXT", 0).ec2_stored("ab").text("NEXT:DISK002");
+  second.ec2_stored("cd").text("NEXT:DISK003");
+  third.ec2_stored("ef").text("NEXT:DISK002");
+  const std::string cab = archive_of(first);
+  dir.write("setup.002", second.bytes());
+  dir.write("setup.003", third.bytes());
+  for (const std::string& args : {"list " + cab, "test " + cab, "extract --yes " + cab + " " + quoted(dir.path("out"))}) {
+    const Outcome r = cabtool(args);
+    EXPECT_EQ(r.status, 1) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find("setup.002 was read before in this restore: its volume markers lead in a circle"),
+              std::string::npos) << args << "\n" << r.output;
+  }
+  EXPECT_EQ(dir.read("out\\A.TXT"), "abcdef");
+}
+
+// The component skips a file whose folder cannot be made; cabtool must not call that success.
+TEST_F(CabtoolRun, ExtractNamesEveryFileNotRestoredAndFails) {
+  ArchiveBuilder a;
+  a.header(2).file("C:\\A.TXT", 0).ec2_stored("a").file("C:\\SUB\\B.TXT", 0).ec2_stored("b").end();
+  const std::string cab = archive_of(a);
+  dir.write("file", "not a folder");
+  Outcome r = cabtool("extract " + cab + " " + quoted(dir.path("file")));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("is not a folder"), std::string::npos) << r.output;
+
+  dir.write("out\\SUB", "a file where a folder should be");
+  r = cabtool("extract --full-path " + cab + " " + quoted(dir.path("out")));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("SUB\\B.TXT (its folder cannot be made)"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("1 file(s) not restored"), std::string::npos) << r.output;
+  EXPECT_EQ(dir.read("out\\A.TXT"), "a");
+}
+
+#ifndef _WIN32
+TEST_F(CabtoolRun, AFifoGivenAsTheArchiveIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(archive::native_path(dir.path("fifo.cab")).c_str(), 0644), 0);
+  for (const std::string& args : {std::string("list "), std::string("test ")}) {
+    const Outcome r = cabtool(args + quoted(dir.path("fifo.cab")));
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("fifo.cab is not a regular file (a FIFO or a device)"), std::string::npos) << r.output;
+  }
+  const Outcome r = cabtool("extract " + quoted(dir.path("fifo.cab")) + " " + quoted(dir.path("out")));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("is not a regular file"), std::string::npos) << r.output;
+}
+#endif
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST(WorkBounds, CraftedLengthsEndWithTheInputWithinFixedBuffers) {
   }
 }
 
-// A volume whose marker names itself would be read again after every OK: each round costs one
-// prompt, so the user ends it, and the work per round is bounded by the volume's size.
-TEST(WorkBounds, VolumeThatNamesItselfCostsOnePromptPerRound) {
+// A volume whose marker names itself would be read again after every OK, appending to the
+// file each round: a volume already read in this restore is refused, however it is named.
+TEST(WorkBounds, VolumeThatNamesItselfEndsTheRestoreOnItsSecondRead) {
   ArchiveBuilder v1, v2;
   v1.header("T", 4).entry("C:\\A.TXT", fuzz::kWorkedTime).ec2({"ab"}, false).marker("NEXT:DISK002");
   v2.ec2({"cd"}, false).marker("NEXT:DISK002");
@@ -146,11 +146,10 @@ TEST(WorkBounds, VolumeThatNamesItselfCostsOnePromptPerRound) {
   fuzz::RestoreSettings s;
   s.ok_answers = 5;
   const auto o = fuzz::run_restore(box.archive(), box.target(), s);
-  ASSERT_EQ(o.kind, RestoreOutcome::Result) << o.message;
-  EXPECT_FALSE(o.result);
-  EXPECT_EQ(o.prompts, 6);
-  EXPECT_EQ(o.chunks, 2 + 5 * 2);  // chunk and end record of the first part, then per round
-  EXPECT_EQ(box.target_file("A.TXT"), "abcdcdcdcdcd");
+  ASSERT_EQ(o.kind, RestoreOutcome::Threw);
+  EXPECT_EQ(o.message, "Cannot read archive");
+  EXPECT_EQ(o.prompts, 2);
+  EXPECT_EQ(box.target_file("A.TXT"), "abcd");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // mode the input chooses, so that the modes meet existing files. After each pass nothing may
 // lie outside the target folder, the work must stay within what the input's size allows, and
 // only the outcomes the format admits may come: a result, or an exception of the base class.
-// The path guard (path_guard.h) refuses, and reports, any write outside the target folder.
+// The path guard (path_guard.h) refuses, and reports, any write outside the target folder, also
+// one through the links the sandbox plants in it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const fuzz::RestoreInput in = fuzz::split_restore_input(data, size);
   g_sandbox->write_volumes(in.volume1, in.volume2, in.has_volume2);
   g_sandbox->clear_target();
+  g_sandbox->plant_links();
 
   fuzz::RestoreSettings first;
   first.full_path = (in.settings & 0x08) != 0;

@@ -12,11 +12,18 @@ namespace fuzz_guard {
 void allow_writes_under(const std::string& root);
 
 // The path made absolute (against the working folder) with ".", ".." and "//" resolved
-// lexically: the sandbox holds no symbolic links, so this is where the call would land.
+// lexically.
 std::string absolute_lexical(const std::string& path);
+
+// Where a call on `path` (relative to the folder open as `dirfd`, or AT_FDCWD) really lands:
+// links in its folders resolved, and the link at its name too when the call follows it. The
+// sandbox plants links in the target folder, so a write through one is seen as the write
+// outside that it is.
+std::string real_location(int dirfd, const char* path, bool follow_final);
 
 // True when the path lies inside the allowed root (or is the root).
 bool inside_root(const std::string& path);
+bool inside_root_at(int dirfd, const char* path, bool follow_final);
 
 // Number of refused calls since the start; a probe run checks that the wrapping is in effect.
 int refused_calls();

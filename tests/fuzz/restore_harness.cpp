@@ -56,6 +56,12 @@ void Sandbox::clear_target() {
   fs::create_directories(target_);
 }
 
+void Sandbox::plant_links() {
+  std::error_code ec;
+  fs::create_directory_symlink(fs::path(root_), fs::path(target_) / "LINK", ec);
+  fs::create_symlink(fs::path(root_) / "planted", fs::path(target_) / "DANGLING", ec);
+}
+
 std::vector<std::string> Sandbox::escaped() const {
   std::vector<std::string> out;
   const fs::path root(root_);

@@ -28,6 +28,10 @@ class Sandbox {
   void write_volumes(std::string_view volume1, std::string_view volume2, bool has_volume2);
   // Empties the target folder.
   void clear_target();
+  // Puts links into the target folder that lead out of it: "LINK" to the sandbox's root (a
+  // folder) and "DANGLING" to a file not there yet. A restore must neither write through them
+  // nor create what they point to.
+  void plant_links();
   // Whatever lies in the sandbox outside the volumes and the target folder: a path escape.
   std::vector<std::string> escaped() const;
   // Contents of a file below the target folder (relative, "/"-separated); empty when missing.

@@ -1,11 +1,13 @@
 // cabtool extract: restores an archive with the installer's own restore component.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "archive/backup.h"
 #include "archive/file_io.h"
 #include "archive/format.h"
 #include "tools/cabtool/commands.h"
+#include "tools/cabtool/entry_format.h"
 #include "tools/cabtool/medium_args.h"
 #include "tools/cabtool/medium_progress.h"
 
@@ -16,7 +18,10 @@ namespace {
 const char kUsage[] =
     "usage: cabtool extract [--full-path] [--mode MODE] [--yes] ARCHIVE DIR\n"
     "\n"
-    "Restores the files of ARCHIVE into DIR as the installer does; nothing is written outside DIR.\n"
+    "Restores the files of ARCHIVE into DIR as the installer does; nothing is written outside DIR:\n"
+    "no link below DIR is followed, and a file already there is replaced by a new one (a hard\n"
+    "link to it elsewhere keeps its content). A link, a FIFO or a folder at a file's place, or\n"
+    "a volume of ARCHIVE itself, fails that file.\n"
     "\n"
     "  --full-path  keep the stored folders below DIR (default: every file straight into DIR)\n"
     "  --mode MODE  all (default), no-overwrite, newer, existing, existing-newer\n"
@@ -27,8 +32,10 @@ const char kUsage[] =
     "Without --yes the volume prompt is asked on the terminal (empty line or \"ok\": OK;\n"
     "\"cancel\" or end of input: Cancel).\n"
     "\n"
-    "Exit status: 0 restored, 1 not restored (a damaged file, a cancelled volume prompt, no\n"
-    "archive), 2 bad usage or an archive that cannot be read.\n";
+    "Exit status: 0 every file restored that the mode chose; 1 not (a damaged file, a file that\n"
+    "could not be written or whose folder could not be made, each named on stderr, a cancelled\n"
+    "volume prompt, volumes that lead in a circle, no archive, DIR not a folder); 2 bad usage\n"
+    "or an archive that cannot be read.\n";
 
 TRestoreMode restore_mode(const Options& opts) {
   const std::string mode = opts.value("mode").value_or("all");
@@ -43,16 +50,37 @@ TRestoreMode restore_mode(const Options& opts) {
 archive::MessageResult terminal_box(const TBackupFile& backup, const std::string& text,
                                     archive::MessageKind kind, archive::MessageButtons) {
   if (kind == archive::MessageKind::Error) {
-    std::fprintf(stderr, "\ncabtool: %s: %s\n", text.c_str(), backup.CurrentFile().c_str());
+    std::fprintf(stderr, "\ncabtool: %s: %s (%s)\n", text.c_str(),
+                 printable(backup.CurrentFile()).c_str(), printable(backup.FailureDetail()).c_str());
     return archive::MessageResult::Ok;
   }
-  std::fprintf(stderr, "\n%s [OK/cancel] ", text.c_str());
+  std::fprintf(stderr, "\n%s [OK/cancel] ", printable(text).c_str());
   std::fflush(stderr);
   char line[64];
   if (!std::fgets(line, sizeof line, stdin)) return archive::MessageResult::Cancel;
   const char c = line[0];
   return c == 'c' || c == 'C' || c == 'n' || c == 'N' ? archive::MessageResult::Cancel
                                                        : archive::MessageResult::Ok;
+}
+
+// Why ARCHIVE cannot be restored before trying, or null.
+const char* archive_problem(const std::string& path) {
+  switch (archive::path_kind(path)) {
+    case archive::PathKind::None: return "does not exist";
+    case archive::PathKind::Folder: return "is a folder, not an archive";
+    case archive::PathKind::Other: return "is not a regular file (a FIFO or a device)";
+    case archive::PathKind::File: return nullptr;
+  }
+  return nullptr;
+}
+
+// Names every file that should have been restored and was not; true when there was one.
+bool report_not_restored(const std::vector<std::string>& no_folder, const TBackupFile& backup) {
+  for (const std::string& file : no_folder)
+    std::fprintf(stderr, "cabtool: not restored: %s (its folder cannot be made)\n", printable(file).c_str());
+  const std::size_t count = no_folder.size() + (backup.ErrorText().empty() ? 0 : 1);
+  if (count > 0) std::fprintf(stderr, "cabtool: %zu file(s) not restored\n", count);
+  return count > 0;
 }
 
 std::string volume_number(uint16_t disk) {
@@ -81,17 +109,30 @@ int body(const std::vector<std::string>& args) {
     backup.OnNeedDisk = [&](TBackupFile&, uint16_t disk, bool& go) {
       const std::string next = archive::volume_path(path, volume_number(disk));
       go = archive::file_exists(next);
-      if (!go) std::fprintf(stderr, "\ncabtool: volume %s is missing\n", next.c_str());
+      if (!go) std::fprintf(stderr, "\ncabtool: volume %s is missing\n", printable(next).c_str());
     };
   }
-  if (!archive::file_exists(path)) {
-    std::fprintf(stderr, "cabtool: no archive %s\n", path.c_str());
+  std::vector<std::string> no_folder;
+  backup.OnFolderFailed = [&](TBackupFile&, const std::string& file) { no_folder.push_back(file); };
+  if (const char* problem = archive_problem(path)) {
+    std::fprintf(stderr, "cabtool: %s %s\n", printable(path).c_str(), problem);
+    return 1;
+  }
+  if (const auto kind = archive::path_kind(dir); kind == archive::PathKind::File || kind == archive::PathKind::Other) {
+    std::fprintf(stderr, "cabtool: %s is not a folder\n", printable(dir).c_str());
     return 1;
   }
   try {
-    return backup.Restore(path, dir) ? 0 : 1;
+    const bool restored = backup.Restore(path, dir);
+    return report_not_restored(no_folder, backup) || !restored ? 1 : 0;
+  } catch (const archive::EVolumeLoop& e) {
+    std::fprintf(stderr, "\ncabtool: %s\n", printable(e.Detail()).c_str());
+    return 1;
+  } catch (const archive::EArchiveUnreadable& e) {
+    std::fprintf(stderr, "\ncabtool: %s: %s\n", e.what(), printable(e.Detail()).c_str());
+    return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "\ncabtool: %s\n", e.what());
+    std::fprintf(stderr, "\ncabtool: %s\n", printable(e.what()).c_str());
     return 2;
   }
 }

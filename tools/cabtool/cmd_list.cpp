@@ -2,6 +2,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "archive/reader.h"
 #include "archive/walker.h"
 #include "tools/cabtool/commands.h"
 #include "tools/cabtool/entry_format.h"
@@ -18,8 +19,10 @@ const char kUsage[] =
     "stored name; further volumes (ARCHIVE's name with the extension .002, ...) are read from\n"
     "beside ARCHIVE. The last line sums up.\n"
     "\n"
-    "Exit status: 0 listed, 1 the archive is damaged or a volume is missing, 2 bad usage or an\n"
-    "unreadable archive.\n";
+    "Control characters in stored names are shown as escapes (\\n, \\033, ...).\n"
+    "\n"
+    "Exit status: 0 listed, 1 the archive is damaged, a volume is missing or the volumes lead in\n"
+    "a circle, 2 bad usage or an unreadable archive.\n";
 
 int body(const std::vector<std::string>& args) {
   const Options opts(args, {}, {});
@@ -28,19 +31,26 @@ int body(const std::vector<std::string>& args) {
   try {
     const auto summary = archive::walk_archive(opts.positional()[0], [&](const archive::WalkedEntry& e) {
       std::printf("%12" PRIu64 "  %s  %-7s  %s\n", e.size, format_dos_time(e.dos_time).c_str(),
-                  e.kinds.c_str(), e.name.c_str());
+                  e.kinds.c_str(), printable(e.name).c_str());
       ++files;
       bytes += e.size;
     });
     std::printf("%" PRIu64 " files, %" PRIu64 " bytes, %d volume(s)\n", files, bytes, summary.volumes);
   } catch (const archive::EDamagedEntry& e) {
-    std::fprintf(stderr, "cabtool: damaged archive at %s: %s\n", e.Entry().c_str(), e.what());
+    std::fprintf(stderr, "cabtool: damaged archive at %s: %s\n", printable(e.Entry()).c_str(),
+                 printable(e.what()).c_str());
     return 1;
   } catch (const archive::EMissingVolume& e) {
-    std::fprintf(stderr, "cabtool: %s\n", e.what());
+    std::fprintf(stderr, "cabtool: %s\n", printable(e.what()).c_str());
     return 1;
+  } catch (const archive::EVolumeLoop& e) {
+    std::fprintf(stderr, "cabtool: %s\n", printable(e.Detail()).c_str());
+    return 1;
+  } catch (const archive::EArchiveUnreadable& e) {
+    std::fprintf(stderr, "cabtool: %s: %s\n", e.what(), printable(e.Detail()).c_str());
+    return 2;
   } catch (const Exception& e) {
-    std::fprintf(stderr, "cabtool: %s\n", e.what());
+    std::fprintf(stderr, "cabtool: %s\n", printable(e.what()).c_str());
     return 2;
   }
   return 0;

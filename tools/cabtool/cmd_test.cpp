@@ -2,7 +2,9 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "archive/reader.h"
 #include "archive/walker.h"
+#include "tools/cabtool/entry_format.h"
 #include "tools/cabtool/commands.h"
 #include "tools/cabtool/medium_args.h"
 
@@ -16,7 +18,8 @@ const char kUsage[] =
     "Decodes every stored file of ARCHIVE and its further volumes without writing anything, and\n"
     "reports the first damaged file.\n"
     "\n"
-    "Exit status: 0 intact, 1 damaged or a volume missing, 2 bad usage or an unreadable archive.\n";
+    "Exit status: 0 intact, 1 damaged, a volume missing or volumes that lead in a circle, 2 bad\n"
+    "usage or an unreadable archive.\n";
 
 int body(const std::vector<std::string>& args) {
   const Options opts(args, {}, {});
@@ -28,13 +31,19 @@ int body(const std::vector<std::string>& args) {
       bytes += e.size;
     });
   } catch (const archive::EDamagedEntry& e) {
-    std::printf("damaged: %s (%s)\n", e.Entry().c_str(), e.what());
+    std::printf("damaged: %s (%s)\n", printable(e.Entry()).c_str(), printable(e.what()).c_str());
     return 1;
   } catch (const archive::EMissingVolume& e) {
-    std::printf("incomplete: %s\n", e.what());
+    std::printf("incomplete: %s\n", printable(e.what()).c_str());
     return 1;
+  } catch (const archive::EVolumeLoop& e) {
+    std::printf("damaged: %s\n", printable(e.Detail()).c_str());
+    return 1;
+  } catch (const archive::EArchiveUnreadable& e) {
+    std::fprintf(stderr, "cabtool: %s: %s\n", e.what(), printable(e.Detail()).c_str());
+    return 2;
   } catch (const Exception& e) {
-    std::fprintf(stderr, "cabtool: %s\n", e.what());
+    std::fprintf(stderr, "cabtool: %s\n", printable(e.what()).c_str());
     return 2;
   }
   std::printf("ok: %" PRIu64 " files, %" PRIu64 " bytes\n", files, bytes);

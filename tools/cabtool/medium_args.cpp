@@ -1,5 +1,7 @@
 #include "tools/cabtool/medium_args.h"
 
+#include "tools/cabtool/entry_format.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -81,7 +83,7 @@ int run_command(const std::vector<std::string>& args, const char* usage,
     std::fprintf(stderr, "cabtool: %s\n\n%s", e.what(), usage);
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "cabtool: %s\n", e.what());
+    std::fprintf(stderr, "cabtool: %s\n", printable(e.what()).c_str());
     return 1;
   }
 }
