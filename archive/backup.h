@@ -3,11 +3,15 @@
 //
 // Restore(archive, folder) returns True when the archive was read up to its end entry, no file
 // failed and nobody cancelled. It returns False at once, without events, when the archive file
-// does not exist. Exceptions leave it for a volume that cannot be opened or whose header is
-// short ("Cannot read archive"), an archive that ends inside an entry's name length, name or
+// does not exist. Exceptions leave it for a volume that cannot be opened, whose header is short
+// or that was read before in this restore ("Cannot read archive", EArchiveUnreadable), an archive that ends inside an entry's name length, name or
 // date-time, a damaged data stream of a skipped file, a target path without a folder, and any
 // failure during or after a volume switch. A failure while a file is written ends the restore
 // with the error box "Cannot read file" (result False); the earlier files stay restored.
+//
+// Files are written as File::create_below writes them: below the target folder no link is
+// followed, an existing file is replaced by a new one, and no volume of this restore is written
+// over; each of these fails the file. The restore modes judge the entry at the name itself.
 //
 // Progress: the bytes written so far in this restore (all volumes) * 100 / the header's total
 // size, rounded down and held to 0..100. An archive whose total size is 0 (or less) has nothing

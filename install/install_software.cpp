@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "archive/backup.h"
+#include "archive/reader.h"
 #include "base/exception.h"
 #include "install/engine_config.h"
 #include "install/file_steps.h"
@@ -13,6 +14,7 @@
 #include "install/product_registration.h"
 #include "install/shell_entries.h"
 #include "sys/file_ops.h"
+#include "sys/private_folder.h"
 #include "sys/registry.h"
 
 namespace install {
@@ -21,11 +23,20 @@ namespace {
 constexpr char kGuardedFailure[] = "Registry Updation Errors !!";
 
 void CreateFolders(const std::string& install_dir) {
-  // Single level each; a folder that exists or lacks its parent is not a failure.
-  for (const std::string& folder : {install_dir, EngineFolder(install_dir), TempRoot(install_dir),
-                                    TempFolder(install_dir)}) {
+  // Single level each; a folder that exists or lacks its parent is not a failure. The temporary
+  // folder itself is made by HoldTempFolder.
+  for (const std::string& folder : {install_dir, EngineFolder(install_dir), TempRoot(install_dir)}) {
     sys::MakeDirectory(folder);
   }
+}
+
+// The elevated installer unpacks root.cab and engine.cab into the temporary folder and reads
+// them back: a folder planted there beforehand (a junction into the system folder, or one that
+// other users may write into) would hand them the installation. Such a folder fails like an
+// unreadable archive; ours is held until the restores are done.
+void HoldTempFolder(sys::TPrivateFolder& hold, const std::string& install_dir) {
+  std::string why;
+  if (!hold.Hold(TempRoot(install_dir), TempFolder(install_dir), why)) throw archive::EArchiveUnreadable(why);
 }
 
 void RestoreArchive(InstallView& view, const std::string& archive, const std::string& target,
@@ -59,6 +70,8 @@ void WriteRegistry(InstallView& view, const std::string& engine_folder) {
 InstallFolders GuardedStretch(InstallView& view, const SystemFolders& system) {
   const std::string engine = EngineFolder(view.InstallDir());
   CreateFolders(view.InstallDir());
+  sys::TPrivateFolder temp_hold;
+  HoldTempFolder(temp_hold, view.InstallDir());
   const std::string temp = TempFolder(view.InstallDir());
   RestoreArchive(view, view.SourceFolder() + "setup.cab", temp, 30);
   RestoreArchive(view, temp + "\\root.cab", view.InstallDir(), 50);
@@ -108,7 +121,9 @@ void InstallSoftware(InstallView& view, const SystemFolders& system) {
     folders = GuardedStretch(view, system);
   } catch (const std::exception& e) {
     // The user sees one fixed text; the cause goes to the debugger.
-    OutputDebugStringA((std::string("install: ") + e.what() + "\n").c_str());
+    const auto* archive_error = dynamic_cast<const archive::EArchiveUnreadable*>(&e);
+    const std::string detail = archive_error ? ": " + archive_error->Detail() : "";
+    OutputDebugStringA((std::string("install: ") + e.what() + detail + "\n").c_str());
     throw ECustomError(kGuardedFailure);
   } catch (...) {
     throw ECustomError(kGuardedFailure);

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +103,30 @@ TEST_F(HostileTarget, AMarkerWithoutDiskNumberNamesTheMarkerAndTheVolume) {
   }
 }
 
+TEST_F(HostileTarget, AFileIsReplacedSoThatAHardLinkElsewhereKeepsItsContent) {
+  dir.write("elsewhere.txt", "old");
+  fs::create_directories(native("out"));
+  fs::create_hard_link(native("elsewhere.txt"), native("out") / "A.TXT");
+  EXPECT_TRUE(restore(two_files()));
+  EXPECT_EQ(dir.read("elsewhere.txt"), "old");
+  EXPECT_EQ(out("A.TXT"), "new");
+}
+
+#ifdef _WIN32
+// Windows cannot delete a file that another program holds open without leave to delete it:
+// the file fails instead of being cut short under that program.
+TEST_F(HostileTarget, AFileOpenElsewhereFailsInsteadOfBeingTruncated) {
+  dir.write("out\\A.TXT", "old");
+  const HANDLE h = CreateFileA(dir.path("out\\A.TXT").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(restore(two_files()));
+  EXPECT_EQ(backup.FailureDetail(), "it cannot be created");
+  CloseHandle(h);
+  EXPECT_EQ(out("A.TXT"), "old");
+}
+#endif
+
 #ifndef _WIN32
 
 TEST_F(HostileTarget, LinksInTheTargetFolderLeadNoWriteOutsideInAnyMode) {
@@ -150,21 +176,13 @@ TEST_F(HostileTarget, LinksInTheTargetFolderLeadNoWriteOutsideInAnyMode) {
   }
 }
 
-TEST_F(HostileTarget, AFileIsReplacedSoThatHardLinksAndReadersKeepTheOldContent) {
-  dir.write("elsewhere.txt", "old");
-  fs::create_directories(native("out"));
-  fs::create_hard_link(native("elsewhere.txt"), native("out") / "A.TXT");
+TEST_F(HostileTarget, AFileIsReplacedSoThatAReaderKeepsTheOldContent) {
   dir.write("reader.txt", "old");
-  fs::create_hard_link(native("reader.txt"), native("out") / "SUB.TXT");
-  fs::remove(native("reader.txt"));
-  std::ifstream reader(native("out") / "SUB.TXT", std::ios::binary);  // open across the restore
-
-  ArchiveBuilder a;
-  a.header(6).file("C:\\A.TXT", kStamp1998).ec2_stored("new").file("C:\\SUB.TXT", kStamp1998).ec2_stored("sub");
-  EXPECT_TRUE(restore(a.end()));
-  EXPECT_EQ(dir.read("elsewhere.txt"), "old");
+  fs::create_directories(native("out"));
+  fs::rename(native("reader.txt"), native("out") / "A.TXT");
+  std::ifstream reader(native("out") / "A.TXT", std::ios::binary);  // open across the restore
+  EXPECT_TRUE(restore(two_files()));
   EXPECT_EQ(out("A.TXT"), "new");
-  EXPECT_EQ(out("SUB.TXT"), "sub");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "old");
 }
 

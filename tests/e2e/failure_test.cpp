@@ -2,6 +2,10 @@
 // last page with only "&Cancel" usable, and no restart offered.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+
 #include "tests/common/dde_recorder.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/support.h"
@@ -56,6 +60,49 @@ TEST(Failure, LeftoverInTheTemporaryFolderFailsTheLastStep) {
   EXPECT_FALSE(FileExists("C:\\TEMP\\NWD\\root.cab"));
   EXPECT_FALSE(FileExists("C:\\TEMP\\NWD\\engine.cab"));
   EXPECT_TRUE(FileExists("C:\\TEMP\\NWD\\leftover.txt"));
+  RemoveTree("C:\\TEMP\\NWD");
+}
+
+bool KeepsEveryoneAce(const std::string& path) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                            nullptr, &sd) != ERROR_SUCCESS)
+    return false;
+  char* text = nullptr;
+  bool kept = false;
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+                                                           nullptr)) {
+    kept = std::string(text).find("(A;OICI;FA;;;WD)") != std::string::npos;
+    LocalFree(text);
+  }
+  LocalFree(sd);
+  return kept;
+}
+
+// The installer runs elevated and restores into C:\TEMP\NWD, which any user can make before:
+// a folder there that others may write into could have its archives swapped between the
+// restore that writes them and the one that reads them. It fails like an unreadable archive.
+TEST(Failure, ATemporaryFolderThatOthersMayWriteIntoIsRefused) {
+  const std::string dir = "c:\\e2eplanted";
+  ForgetInstallation(dir);
+  std::string medium = ScratchDir("fail-planted");
+  BuildMedium(medium);
+  CreateDirectoryA("C:\\TEMP", nullptr);
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &sd, nullptr));
+  SECURITY_ATTRIBUTES everyone{sizeof everyone, sd, FALSE};
+  ASSERT_TRUE(CreateDirectoryA("C:\\TEMP\\NWD", &everyone));
+  LocalFree(sd);
+  if (!KeepsEveryoneAce("C:\\TEMP\\NWD")) {
+    RemoveTree("C:\\TEMP\\NWD");
+    GTEST_SKIP() << "this system keeps no descriptors of folders (Wine 8): the planted folder looks private";
+  }
+
+  Wizard w(medium);
+  WalkToInstall(w, dir);
+  ExpectFailure(w, "Registry Updation Errors !!");
+  EXPECT_FALSE(FileExists("C:\\TEMP\\NWD\\root.cab")) << "nothing may be restored into it";
+  EXPECT_FALSE(RegString(HKEY_LOCAL_MACHINE, "Software\\NWD", "InstallPath").has_value());
   RemoveTree("C:\\TEMP\\NWD");
 }
 

@@ -45,6 +45,12 @@ void probe_guard() {
   archive::File probe;
   const std::string outside = g_sandbox->root() + "probe";
   check(!probe.create(outside) && fuzz_guard::refused_calls() == 1, "path guard not in effect");
+  // A write through a link planted in the target folder is a write outside as well.
+  g_sandbox->plant_links();
+  check(!probe.create(g_sandbox->target() + "/DANGLING") && fuzz_guard::refused_calls() == 2,
+        "path guard does not see through links");
+  check(!probe.create(g_sandbox->target() + "/LINK/probe") && fuzz_guard::refused_calls() == 3,
+        "path guard does not see through folder links");
   fuzz_guard::set_abort_on_violation(true);
 }
 
