@@ -1,8 +1,12 @@
 #include "inf/ini_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,7 +18,7 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 std::string_view Unquote(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -44,25 +48,27 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }  // namespace
 
 bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
 }
 
-IniFile IniFile::FromText(std::string_view text) {
+IniFile IniFile::FromText(std::string_view text, const CaseFold& fold) {
   IniFile ini;
+  ini.fold_ = &fold;
   Section* current = nullptr;  // null: before the first header, or in an unseen repeated block
   Section ignored;
+  Index repeated;
   for (std::string_view raw : SplitLines(text)) {
     const std::string_view line = Trim(raw);
     if (line.empty() || line.front() == ';') continue;
     if (const auto name = HeaderName(line)) {
-      if (ini.Find(*name) == nullptr) {
-        ini.sections_.push_back(Section{std::string(*name), {}});
+      const auto [at, added] = ini.index_.try_emplace(fold.Fold(*name), ini.sections_.size());
+      if (added) {
+        ini.sections_.push_back(Section{std::string(*name), {}, {}});
         current = &ini.sections_.back();
       } else {
-        if (std::none_of(ini.repeated_.begin(), ini.repeated_.end(),
-                         [&](const std::string& r) { return SameText(r, *name); }))
-          ini.repeated_.emplace_back(*name);
+        if (repeated.try_emplace(at->first, 0).second) ini.repeated_.emplace_back(*name);
         current = &ignored;
       }
       continue;
@@ -72,35 +78,51 @@ IniFile IniFile::FromText(std::string_view text) {
     Entry entry;
     entry.name = std::string(Trim(line.substr(0, eq)));
     if (eq != std::string_view::npos) entry.value = std::string(Unquote(Trim(line.substr(eq + 1))));
-    if (!entry.name.empty()) current->entries.push_back(std::move(entry));
+    if (entry.name.empty()) continue;
+    current->first.try_emplace(fold.Fold(entry.name), current->entries.size());
+    current->entries.push_back(std::move(entry));
   }
   return ini;
 }
 
-std::optional<IniFile> IniFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return FromText(text);
+std::optional<IniFile> IniFile::Load(const std::string& path, std::string* problem,
+                                     const CaseFold& fold) {
+  const auto fail = [&](std::string why) -> std::optional<IniFile> {
+    if (problem != nullptr) *problem = std::move(why);
+    return std::nullopt;
+  };
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return fail(path + " is a folder, not a file");
+  // stdio rather than a file stream: libstdc++'s stream throws on a read error.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+  if (!in) {
+    if (errno == ENOENT) return fail(path + " does not exist");
+    return fail(path + " cannot be opened: " + std::strerror(errno));
+  }
+  std::string text;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+  if (std::ferror(in.get())) return fail(path + " cannot be read: " + std::strerror(errno));
+  return FromText(text, fold);
 }
 
 const IniFile::Section* IniFile::Find(std::string_view section) const {
-  for (const Section& s : sections_)
-    if (SameText(s.name, section)) return &s;
-  return nullptr;
+  const auto it = index_.find(fold_->Fold(section));
+  return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view name,
                                 std::string_view def) const {
   const Section* s = Find(section);
   if (s == nullptr) return std::string(def);
-  for (const Entry& e : s->entries) {
-    if (!SameText(e.name, name)) continue;
-    if (!e.value) return std::string(def);
-    return e.value->substr(0, kValueMax);
-  }
-  return std::string(def);
+  const auto it = s->first.find(fold_->Fold(name));
+  if (it == s->first.end()) return std::string(def);
+  const Entry& e = s->entries[it->second];
+  if (!e.value) return std::string(def);
+  return e.value->substr(0, kValueMax);
 }
 
 bool IniFile::SectionExists(std::string_view section) const { return Find(section) != nullptr; }
@@ -122,9 +144,20 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
 }
 
 std::vector<std::string> IniFile::ReadSectionValues(std::string_view section) const {
+  // A string list's Values[name] := value, name by name, replaces the line of an equal name,
+  // appends, or removes it for an empty value. Equal names read the same value, so an empty one
+  // never has a line to remove, and one index of the lines by name keeps this linear.
   std::vector<std::string> lines;
-  for (const std::string& name : ReadSection(section))
-    SetListValue(lines, name, ReadString(section, name, ""));
+  Index line_of;
+  for (const std::string& name : ReadSection(section)) {
+    const std::string value = ReadString(section, name, "");
+    if (value.empty()) continue;
+    const auto [at, added] = line_of.try_emplace(fold_->Fold(name), lines.size());
+    if (added)
+      lines.push_back(name + "=" + value);
+    else
+      lines[at->second] = name + "=" + value;
+  }
   return lines;
 }
 
@@ -135,17 +168,3 @@ std::vector<std::string> IniFile::ReadSectionNames() const {
 }
 
 std::vector<std::string> IniFile::RepeatedSections() const { return repeated_; }
-
-void SetListValue(std::vector<std::string>& lines, const std::string& name,
-                  const std::string& value) {
-  const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return SameText(std::string_view(line).substr(0, line.find('=')), name);
-  });
-  if (value.empty()) {
-    if (it != lines.end()) lines.erase(it);
-  } else if (it != lines.end()) {
-    *it = name + "=" + value;
-  } else {
-    lines.push_back(name + "=" + value);
-  }
-}

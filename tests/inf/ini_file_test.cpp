@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "inf/case_fold.h"
 #include "inf/software_key.h"
 
 namespace {
@@ -79,6 +80,25 @@ TEST(IniFileTest, WholeSectionReadMergesNamesLikeAStringList) {
   EXPECT_TRUE(ini.ReadSectionValues("SW1_Files").empty());
 }
 
+// Code page 1252 pairs A-Z, À-Þ but × (0xD7) with à-þ but ÷, and Š Œ Ž Ÿ with š œ ž ÿ; every
+// other byte is its own case.
+TEST(CaseFoldTest, Cp1252PairsEveryLetterWithItsOtherCase) {
+  const CaseFold& fold = CaseFold::Cp1252();
+  std::vector<std::pair<int, int>> pairs;
+  for (int c = 'A'; c <= 'Z'; ++c) pairs.emplace_back(c, c + 32);
+  for (int c = 0xC0; c <= 0xDE; ++c)
+    if (c != 0xD7) pairs.emplace_back(c, c + 32);
+  for (auto p : {std::pair{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}}) pairs.push_back(p);
+  std::vector<int> want(256);
+  for (int c = 0; c < 256; ++c) want[c] = c;
+  for (auto [upper, lower] : pairs) want[upper] = lower;
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(static_cast<unsigned char>(fold.Fold(char(c))), want[c]) << "byte " << c;
+  EXPECT_TRUE(fold.Same("\xC0\xD7\xDE", "\xE0\xD7\xFE"));
+  EXPECT_FALSE(fold.Same("\xD7", "\xF7"));
+  EXPECT_FALSE(fold.Same("\xDF", "\xFF"));  // ß and ÿ are not a pair
+}
+
 TEST(IniFileTest, SoftwareKeyIsTheTextAfterTheLastEquals) {
   EXPECT_EQ(SoftwareKey("Software 1=SW1"), "SW1");
   EXPECT_EQ(SoftwareKey("Tools=A=B"), "B");
@@ -114,6 +134,29 @@ TEST(IniFileTest, RepeatedSectionHeaderBlocksAreNotSeen) {
   EXPECT_EQ(ini.ReadSectionNames(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(ini.RepeatedSections(), (std::vector<std::string>{"a", "B"}));
   EXPECT_EQ(ini.ReadString("", "stray", "no"), "no");
+}
+
+// Names once matched without regard to the case of A-Z only, so an accented name written in the
+// other case was not found.
+TEST(IniFileTest, AccentedNamesMatchInEitherCase) {
+  // Code page 1252: "[\xC9T\xC9]" is ÉTÉ, "\x8A" Š, "\x9F" Ÿ.
+  const IniFile ini = IniFile::FromText(
+      "[\xC9t\xC9]\n\x8Akoda=1\n\x9F" "es=2\nStra\xDF" "e=3\n[\xE9T\xE9]\nlater=4\n");
+  EXPECT_EQ(ini.ReadString("\xE9T\xE9", "\x9Akoda", ""), "1");
+  EXPECT_EQ(ini.ReadString("\xC9T\xC9", "\xFF" "ES", ""), "2");
+  EXPECT_EQ(ini.ReadString("\xC9T\xC9", "STRASSE", "none"), "none");  // ß has no capital
+  EXPECT_EQ(ini.ReadString("\xE9t\xE9", "later", "none"), "none");    // a repeated header
+  EXPECT_EQ(ini.RepeatedSections(), (std::vector<std::string>{"\xE9T\xE9"}));
+}
+
+TEST(IniFileTest, LoadSaysWhyAFileCannotBeRead) {
+  const auto folder = std::filesystem::temp_directory_path();
+  std::string problem;
+  EXPECT_FALSE(IniFile::Load(folder.string(), &problem).has_value());
+  EXPECT_EQ(problem, folder.string() + " is a folder, not a file");
+  const auto missing = (folder / "inf_test_no_such.inf").string();
+  EXPECT_FALSE(IniFile::Load(missing, &problem).has_value());
+  EXPECT_EQ(problem, missing + " does not exist");
 }
 
 TEST(IniFileTest, LoadReadsAFileAndReportsAMissingOne) {

@@ -117,4 +117,22 @@ TEST_F(CheckInfCommandTest, UsageAndUnreadableFile) {
   EXPECT_EQ(Run({"--files", (dir_ / "nofolder").string()}), 1);
 }
 
+// A folder given as the file once surfaced as a stream library's "underflow error".
+TEST_F(CheckInfCommandTest, AnUnreadableFileIsNamedWithTheReason) {
+  const struct {
+    fs::path path;
+    const char* reason;
+  } cases[] = {
+      {dir_ / "files", "is a folder, not a file"},
+      {dir_ / "none.inf", "does not exist"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cabtool::cmd_check_inf({c.path.string()}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "cabtool: Cannot read the setup information file: " + c.path.string() + " " +
+                        c.reason + "\n");
+  }
+}
+
 }  // namespace

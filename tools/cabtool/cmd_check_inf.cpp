@@ -32,8 +32,9 @@ int body(const std::vector<std::string>& args) {
   const Options opts(args, {"files"}, {"quiet"});
   if (opts.positional().size() != 1) throw UsageError("one SETUP.INF is needed");
   const std::string& path = opts.positional()[0];
-  const auto ini = IniFile::Load(path);
-  if (!ini) throw Exception("Cannot read " + path);
+  std::string problem;
+  const auto ini = IniFile::Load(path, &problem);
+  if (!ini) throw Exception("Cannot read the setup information file: " + problem);
   const auto files = opts.value("files");
   if (files && !archive::folder_exists(*files)) throw Exception("No folder " + *files);
   const InfReport report = check_inf(*ini, files);

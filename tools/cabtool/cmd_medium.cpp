@@ -165,8 +165,9 @@ int body(const std::vector<std::string>& args) {
   source_options(opts);
   opts.number("disk-size", 1, INT64_MAX);
 
-  const auto ini = IniFile::Load(inf);
-  if (!ini) throw Exception("Cannot read " + inf);
+  std::string problem;
+  const auto ini = IniFile::Load(inf, &problem);
+  if (!ini) throw Exception("Cannot read the setup information file: " + problem);
   const auto files = opts.value("files");
   if (files && !archive::folder_exists(*files)) throw Exception("No folder " + *files);
   const auto setup = opts.value("setup");
