@@ -1,6 +1,7 @@
 // The layout of the main form as designed for a screen 800 pixels wide (FormCreate scales it).
 #include "app/main_form.h"
 
+#include "sys/file_list.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
@@ -157,7 +158,7 @@ void TForm1::LayOutWorkLists() {
   RegMemo.SetBounds(8, 8, 185, 89);
   RegMemo.SetLines({"RegMemo"});
   FontListBox.SetBounds(8, 104, 185, 89);
-  FontListBox.SetMask("*.ttf;*.fon;*.fnt;*.fot");
+  FontListBox.SetMask(sys::kFontMask);
   FilesMemo.SetBounds(8, 200, 185, 89);
   FilesMemo.SetLines({"FilesMemo"});
   for (ui::TControl* control : {static_cast<ui::TControl*>(&RegMemo), static_cast<ui::TControl*>(&FontListBox),

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "sys/scoped_handle.h"
+
 namespace sys {
 namespace {
 
@@ -40,9 +42,9 @@ bool IsOrdinaryFile(unsigned long attributes) {
                         FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
+// The order of a sorted list box.
 bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return Lower(x) < Lower(y); });
+  return lstrcmpiA(a.c_str(), b.c_str()) < 0;
 }
 
 }  // namespace
@@ -66,16 +68,21 @@ std::vector<std::string> FilterFolderEntries(const std::vector<FolderEntry>& ent
   return names;
 }
 
-std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& mask) {
+std::vector<FolderEntry> ReadFolder(const std::string& folder) {
   std::vector<FolderEntry> entries;
+  const std::string base = folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
   WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return {};
+  const ScopedFind find(FindFirstFileA((base + "*").c_str(), &data));
+  if (!find) return entries;
   do {
-    entries.push_back({data.cFileName, data.dwFileAttributes});
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-  return FilterFolderEntries(entries, mask);
+    const std::string name = data.cFileName;
+    if (name != "." && name != "..") entries.push_back({name, data.dwFileAttributes});
+  } while (FindNextFileA(find.Get(), &data));
+  return entries;
+}
+
+std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& mask) {
+  return FilterFolderEntries(ReadFolder(folder), mask);
 }
 
 }  // namespace sys

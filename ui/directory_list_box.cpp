@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sys/file_list.h"
 #include "ui/drive_combo_box.h"
 
 namespace ui {
@@ -60,17 +61,9 @@ void TDirectoryListBox::Fill() {
     entries_.push_back({parts[i], path, static_cast<int>(i)});
   }
   std::vector<std::string> subfolders;
-  WIN32_FIND_DATAA found;
   std::string base = directory_.back() == '\\' ? directory_ : directory_ + "\\";
-  HANDLE search = FindFirstFileA((base + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
-        subfolders.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
+  for (const sys::FolderEntry& entry : sys::ReadFolder(base))
+    if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) subfolders.push_back(entry.name);
   std::sort(subfolders.begin(), subfolders.end(),
             [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
   for (const std::string& name : subfolders)

@@ -1,4 +1,5 @@
-// The files of one folder that match a mask such as "*.ttf;*.fon" (system class "ListBox").
+// The files of one folder that match a mask such as "*.ttf;*.fon" (system class "ListBox"),
+// chosen by the rule of sys/file_list.h.
 #pragma once
 
 #include <string>
