@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/scaling.h"
 #include "inf/ini_file.h"
+#include "sys/ansi_case_fold.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
@@ -46,7 +47,8 @@ void TForm1::FormCreate() {
     starting = false;
 
   if (starting) {
-    IniFile ini = IniFile::Load(folder + "setup.inf").value_or(IniFile());
+    IniFile ini =
+        IniFile::Load(folder + "setup.inf", nullptr, sys::AnsiCaseFold()).value_or(IniFile());
     SIGroup.SetItems(ini.ReadSectionValues("Softwares"));
     if (SIGroup.Items().size() == 1) SIGroup.SetItemIndex(0);  // chosen before the window shows
   }

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/unit_strings.h"
 #include "inf/ini_file.h"
+#include "sys/ansi_case_fold.h"
 #include "inf/software_key.h"
 
 namespace {
@@ -19,7 +20,8 @@ bool IsBlank(const std::string& text) {
 
 void TForm1::SIGroupClick() {
   std::string key = SoftwareKey(SIGroup.Items().at(SIGroup.ItemIndex()));
-  IniFile ini = IniFile::Load(SourceFolderPath() + "setup.inf").value_or(IniFile());
+  IniFile ini = IniFile::Load(SourceFolderPath() + "setup.inf", nullptr, sys::AnsiCaseFold())
+                    .value_or(IniFile());
   const std::string setup = key + "_Setup";
 
   HLabel1.SetCaption(ini.ReadString(setup, "Software", ""));
