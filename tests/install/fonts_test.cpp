@@ -106,7 +106,7 @@ const char kNtFontsKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fon
 
 TEST(InstallFonts, CopiesMissingFontsOnlyAndRegistersEachCopy) {
   std::string real_font = enginetest::ExeFolder() + "\\testfont.ttf";
-  if (!enginetest::Exists(real_font)) GTEST_SKIP() << "no Liberation font was copied at build time";
+  ASSERT_TRUE(enginetest::Exists(real_font)) << "the build copies a Liberation font here";
   enginetest::HklmOverride hklm;
   ScratchDir install_dir("fontsrc"), fonts("fonts");
   const std::string ttf = "engfont" + std::to_string(GetCurrentProcessId()) + ".ttf";
