@@ -63,6 +63,7 @@ IniFile IniFile::FromText(std::string_view text, const CaseFold& fold) {
     const std::string_view line = Trim(raw);
     if (line.empty() || line.front() == ';') continue;
     if (const auto name = HeaderName(line)) {
+      ini.headers_.emplace_back(*name);
       const auto [at, added] = ini.index_.try_emplace(fold.Fold(*name), ini.sections_.size());
       if (added) {
         ini.sections_.push_back(Section{std::string(*name), {}, {}});
@@ -77,7 +78,7 @@ IniFile IniFile::FromText(std::string_view text, const CaseFold& fold) {
     const auto eq = line.find('=');
     Entry entry;
     entry.name = std::string(Trim(line.substr(0, eq)));
-    if (eq != std::string_view::npos) entry.value = std::string(Unquote(Trim(line.substr(eq + 1))));
+    if (eq != std::string_view::npos) entry.value = std::string(Trim(line.substr(eq + 1)));
     if (entry.name.empty()) continue;
     current->first.try_emplace(fold.Fold(entry.name), current->entries.size());
     current->entries.push_back(std::move(entry));
@@ -122,7 +123,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view name,
   if (it == s->first.end()) return std::string(def);
   const Entry& e = s->entries[it->second];
   if (!e.value) return std::string(def);
-  return e.value->substr(0, kValueMax);
+  return std::string(Unquote(*e.value).substr(0, kValueMax));
 }
 
 bool IniFile::SectionExists(std::string_view section) const { return Find(section) != nullptr; }
@@ -135,6 +136,7 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   // final zero: the name that does not fit is cut, the rest dropped.
   std::size_t room = kNameListBytes;
   for (const Entry& e : s->entries) {
+    if (!e.value) continue;
     if (room <= 2) break;
     const std::size_t take = std::min(e.name.size(), room - 2);
     names.push_back(e.name.substr(0, take));
@@ -161,10 +163,13 @@ std::vector<std::string> IniFile::ReadSectionValues(std::string_view section) co
   return lines;
 }
 
-std::vector<std::string> IniFile::ReadSectionNames() const {
-  std::vector<std::string> names;
-  for (const Section& s : sections_) names.push_back(s.name);
-  return names;
+std::vector<std::string> IniFile::ReadSectionLines(std::string_view section) const {
+  std::vector<std::string> lines;
+  if (const Section* s = Find(section))
+    for (const Entry& e : s->entries) lines.push_back(e.value ? e.name + "=" + *e.value : e.name);
+  return lines;
 }
+
+std::vector<std::string> IniFile::ReadSectionNames() const { return headers_; }
 
 std::vector<std::string> IniFile::RepeatedSections() const { return repeated_; }

@@ -5,14 +5,15 @@
 //    quotation marks (' or ") around a value is removed;
 //  - within a section the first entry of a name wins; a value is cut at 1023 characters;
 //  - an entry present with an empty value reads as "", not as the default.
-// Decisions where the profile functions leave room (the file format does not use these):
+// Where the file format leaves the reading open, the reader does what the system's profile
+// functions do (held against them in tests/inf/profile_diff_test.cpp):
 //  - a line whose first non-blank character is ';' is a comment: never an entry, never listed;
-//  - a line without '=' is listed as an entry name but has no value (it reads as the default);
-//  - an entry with an empty name is neither listed nor found;
+//  - a line without '=' is no entry name in the name list and reads as the default;
 //  - a section header repeated further down starts a block that is never seen: lookups stop at
-//    the first block of a name, as the profile functions do. RepeatedSections() names them so
-//    that a checker can warn;
+//    the first block of a name. The list of section names shows every header, and
+//    RepeatedSections() names the repeated ones so that a checker can warn;
 //  - lines before the first header belong to no section.
+// One decision of its own: an entry with an empty name is neither listed nor found.
 #pragma once
 
 #include <optional>
@@ -45,7 +46,10 @@ class IniFile {
   // equal but for case give one line, at the place of the first, written as the last, with the
   // first entry's value; a name with an empty value gives no line.
   std::vector<std::string> ReadSectionValues(std::string_view section) const;
-  // Names of the sections in file order, each once.
+  // The section's lines as the system's whole-section read gives them: "name=value" with the
+  // value as written (quotes kept, not cut), "name" for a line without '='.
+  std::vector<std::string> ReadSectionLines(std::string_view section) const;
+  // Names of the section headers in file order, a repeated header as often as it appears.
   std::vector<std::string> ReadSectionNames() const;
   // Names of sections whose header appears more than once (later blocks are ignored).
   std::vector<std::string> RepeatedSections() const;
@@ -53,7 +57,7 @@ class IniFile {
  private:
   struct Entry {
     std::string name;
-    std::optional<std::string> value;  // none for a line without '='
+    std::optional<std::string> value;  // as written, blanks dropped; none for a line without '='
   };
   using Index = std::unordered_map<std::string, std::size_t>;  // folded name -> position
   struct Section {
@@ -65,6 +69,7 @@ class IniFile {
 
   const CaseFold* fold_ = &CaseFold::Cp1252();
   std::vector<Section> sections_;
+  std::vector<std::string> headers_;  // every header, in file order
   Index index_;
   std::vector<std::string> repeated_;
 };

@@ -131,7 +131,7 @@ TEST(IniFileTest, RepeatedSectionHeaderBlocksAreNotSeen) {
   EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
   EXPECT_EQ(ini.ReadString("A", "z", "none"), "none");
   EXPECT_EQ(ini.ReadSectionValues("A"), (std::vector<std::string>{"x=1"}));
-  EXPECT_EQ(ini.ReadSectionNames(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(ini.ReadSectionNames(), (std::vector<std::string>{"A", "B", "a", "B"}));
   EXPECT_EQ(ini.RepeatedSections(), (std::vector<std::string>{"a", "B"}));
   EXPECT_EQ(ini.ReadString("", "stray", "no"), "no");
 }

@@ -107,9 +107,23 @@ class FileMaker {
   std::mt19937 rng_;
 };
 
-// Rules the reader keeps on purpose where the profile functions differ; each is stated by the
-// reading rules of setup.inf or left there to the reader.
-//  - (none found so far under Wine; add each with its reason)
+// Where the reader differs from the profile functions on purpose, with the reason:
+//  - Letter case: the reading rules match names "without regard to letter case", accented
+//    letters included, so the reader folds through the ANSI code page (its own table test, and
+//    AnsiCaseFold below). Wine's profile functions fold A-Z only. The comparisons below run the
+//    reader with an A-Z fold, so that every other rule is held to the system's.
+//  - A quoted value of exactly 1023 characters: the rules read a value up to 1023 characters
+//    and without its quotation marks, so it reads whole; Wine's profile functions then drop its
+//    last character as well (they cut first and take the closing mark off after). Accepted
+//    below only in exactly that shape.
+//  - An entry with an empty name ("=value"): the reader neither lists nor finds it; the file
+//    format has no use for it. The generated files hold none.
+CaseFold AsciiFold() {
+  CaseFold::Table t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+  return CaseFold(t);
+}
+const CaseFold kAsciiFold = AsciiFold();
 
 class ProfileDiffTest : public ::testing::Test {
  protected:
@@ -145,7 +159,24 @@ std::string Show(const std::string& s) {
       out += hex;
     }
   }
-  return out.size() > 80 ? out.substr(0, 60) + "...(" + std::to_string(s.size()) + ")" : out;
+  return out.size() > 80 ? out.substr(0, 30) + "...(" + std::to_string(s.size()) + ")" : out;
+}
+
+std::string ShowFile(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t nl = std::min(text.find('\n', start), text.size());
+    out += "  | " + Show(text.substr(start, nl - start)) + "\n";
+    start = nl + 1;
+  }
+  return out;
+}
+
+std::string Show(const std::vector<std::string>& list) {
+  std::string out = "{";
+  for (const std::string& item : list) out += " \"" + Show(item) + "\"";
+  return out + " }";
 }
 
 TEST_F(ProfileDiffTest, GeneratedFilesReadAsTheSystemReadsThem) {
@@ -154,20 +185,23 @@ TEST_F(ProfileDiffTest, GeneratedFilesReadAsTheSystemReadsThem) {
   for (unsigned seed = 1; seed <= 300 && differences < 20; ++seed) {
     const std::string text = FileMaker(seed).Make();
     const Profile profile = Write(text);
-    const IniFile ini = IniFile::FromText(text, sys::AnsiCaseFold());
+    const IniFile ini = IniFile::FromText(text, kAsciiFold);
     const auto note = [&](const std::string& what, const auto& ours, const auto& theirs) {
       if (ours == theirs) return;
       ++differences;
-      ADD_FAILURE() << "seed " << seed << ": " << what << "\n" << ::testing::PrintToString(ours)
-                    << "\n  system: " << ::testing::PrintToString(theirs) << "\nfile:\n"
-                    << Show(text);
+      ADD_FAILURE() << "seed " << seed << ": " << what << "\n  ours:   " << Show(ours)
+                    << "\n  system: " << Show(theirs) << "\nfile:\n" << ShowFile(text);
     };
     note("section names", ini.ReadSectionNames(), profile.SectionNames());
     for (const char* section : kSectionNames) {
       note(std::string("names of ") + Show(section), ini.ReadSection(section), profile.Names(section));
-      for (const char* name : kNames)
-        note(Show(section) + "/" + Show(name), ini.ReadString(section, name, "<default>"),
-             profile.Value(section, name, "<default>"));
+      for (const char* name : kNames) {
+        const std::string ours = ini.ReadString(section, name, "<default>");
+        const std::string theirs = profile.Value(section, name, "<default>");
+        if (ours.size() == IniFile::kValueMax && theirs == ours.substr(0, ours.size() - 1))
+          continue;  // the quoted 1023-character value, listed above
+        note(Show(section) + "/" + Show(name), ours, theirs);
+      }
     }
   }
   EXPECT_EQ(differences, 0);
@@ -177,13 +211,13 @@ TEST_F(ProfileDiffTest, TheWholeSectionReadGivesTheSystemsLines) {
   for (unsigned seed = 1000; seed <= 1100; ++seed) {
     const std::string text = FileMaker(seed).Make();
     const Profile profile = Write(text);
-    const IniFile ini = IniFile::FromText(text, sys::AnsiCaseFold());
+    const IniFile ini = IniFile::FromText(text, kAsciiFold);
     for (const char* section : kSectionNames) {
-      std::vector<std::string> ours;
-      for (const std::string& name : ini.ReadSection(section))
-        ours.push_back(name + "=" + ini.ReadString(section, name, ""));
-      EXPECT_EQ(ours, profile.SectionLines(section)) << "seed " << seed << " " << Show(section)
-                                                     << "\n" << Show(text);
+      const auto ours = ini.ReadSectionLines(section);
+      const auto theirs = profile.SectionLines(section);
+      if (ours != theirs)
+        ADD_FAILURE() << "seed " << seed << " " << Show(section) << "\n  ours:   " << Show(ours)
+                      << "\n  system: " << Show(theirs) << "\n" << ShowFile(text);
     }
   }
 }
