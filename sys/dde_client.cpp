@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "sys/scoped_handle.h"
+
 namespace sys {
 namespace {
 
@@ -42,8 +44,8 @@ bool StartServer(const std::string& command_line) {
                       &startup, &process)) {
     return false;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  // Not waited for: the handles go at once.
+  const ScopedHandle thread(process.hThread), handle(process.hProcess);
   return true;
 }
 

@@ -84,6 +84,21 @@ class ScopedWindowDc {
   HDC dc_;
 };
 
+// A window's painting between BeginPaint and EndPaint, ended also when painting throws.
+class ScopedPaint {
+ public:
+  explicit ScopedPaint(HWND window) : window_(window), dc_(BeginPaint(window, &ps_)) {}
+  ~ScopedPaint() { EndPaint(window_, &ps_); }
+  ScopedPaint(const ScopedPaint&) = delete;
+  ScopedPaint& operator=(const ScopedPaint&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+};
+
 // An object selected into a device context until the scope ends.
 class ScopedSelect {
  public:

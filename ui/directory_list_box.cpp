@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sys/file_list.h"
+#include "sys/scoped_handle.h"
 #include "ui/drive_combo_box.h"
 
 namespace ui {
@@ -90,9 +91,8 @@ void TDirectoryListBox::DrawItem(const DRAWITEMSTRUCT& item) {
   text.left = glyph.right + 4;
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  HGDIOBJ old = SelectObject(item.hDC, FontHandle());
+  const sys::ScopedSelect font(item.hDC, FontHandle());
   DrawTextA(item.hDC, entry.name.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  SelectObject(item.hDC, old);
 }
 
 bool TDirectoryListBox::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {

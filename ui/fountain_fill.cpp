@@ -1,5 +1,7 @@
 #include "ui/fountain_fill.h"
 
+#include "sys/scoped_handle.h"
+
 
 namespace ui {
 
@@ -35,9 +37,8 @@ void TFountainFill::PaintTo(HDC dc, int x, int y) {
   for (int band = 0; band < steps_; ++band) {
     RECT rc{x, y + band * height / steps_, x + Width(), y + (band + 1) * height / steps_};
     if (rc.bottom <= rc.top) continue;
-    HBRUSH brush = CreateSolidBrush(BandColor(from, to, band, steps_));
-    FillRect(dc, &rc, brush);
-    DeleteObject(brush);
+    const sys::ScopedGdiObject brush(CreateSolidBrush(BandColor(from, to, band, steps_)));
+    FillRect(dc, &rc, static_cast<HBRUSH>(brush.Get()));
   }
 }
 

@@ -1,8 +1,8 @@
 #include "ui/label.h"
 
-#include "ui/win_control.h"
-
+#include "sys/scoped_handle.h"
 #include "ui/buffered_paint.h"
+#include "ui/win_control.h"
 
 namespace ui {
 
@@ -30,13 +30,13 @@ void TLabel::FontChanged() {
 // Sizes the label to its text (an empty text keeps the height of one line).
 void TLabel::AdjustSize() {
   std::string text = Text();
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, FontHandle());
   RECT rc{0, 0, 0, 0};
-  DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &rc,
-            DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  {
+    const sys::ScopedWindowDc screen(nullptr);
+    const sys::ScopedSelect font(screen.Get(), FontHandle());
+    DrawTextA(screen.Get(), text.empty() ? " " : text.c_str(), -1, &rc,
+              DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+  }
   int width = text.empty() ? 0 : rc.right;
   int left = Left();
   if (alignment_ == TAlignment::taRightJustify) left = Left() + Width() - width;
@@ -45,13 +45,12 @@ void TLabel::AdjustSize() {
 
 void TLabel::PaintTo(HDC dc, int x, int y) {
   std::string text = Text();
-  HGDIOBJ old = SelectObject(dc, FontHandle());
+  const sys::ScopedSelect font(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(font_.color));
   RECT rc{x, y, x + Width(), y + Height()};
   UINT align = alignment_ == TAlignment::taRightJustify ? DT_RIGHT : DT_LEFT;
   DrawTextA(dc, text.c_str(), -1, &rc, DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP | align);
-  SelectObject(dc, old);
 }
 
 void TLabel::OnPaint() {

@@ -1,5 +1,7 @@
 #include "ui/radio_group.h"
 
+#include "sys/scoped_handle.h"
+
 namespace ui {
 
 class TRadioGroup::Item : public TControl {
@@ -76,12 +78,10 @@ void TRadioGroup::FontChanged() {
 }
 
 int TRadioGroup::CaptionHeight() {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, FontHandle());
+  const sys::ScopedWindowDc screen(nullptr);
+  const sys::ScopedSelect font(screen.Get(), FontHandle());
   TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextMetricsA(screen.Get(), &tm);
   return tm.tmHeight;
 }
 
@@ -103,7 +103,7 @@ void TRadioGroup::ArrangeButtons() {
 
 void TRadioGroup::PaintBackground(HDC dc, int x, int y, int width, int height) {
   TWinControl::PaintBackground(dc, x, y, width, height);
-  HGDIOBJ old = SelectObject(dc, FontHandle());
+  const sys::ScopedSelect font(dc, FontHandle());
   int half = CaptionHeight() / 2;
   RECT frame{x, y + half, x + width, y + height};
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
@@ -118,7 +118,6 @@ void TRadioGroup::PaintBackground(HDC dc, int x, int y, int width, int height) {
     ExtTextOutA(dc, text.left, text.top, ETO_OPAQUE, &text, caption.c_str(),
                 static_cast<UINT>(caption.size()), nullptr);
   }
-  SelectObject(dc, old);
 }
 
 }  // namespace ui

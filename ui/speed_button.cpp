@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "sys/scoped_handle.h"
 #include "ui/win_control.h"
 
 
@@ -36,7 +37,7 @@ void TSpeedButton::PaintTo(HDC dc, int x, int y) {
   bool enabled = Enabled();
   if (enabled && (pressed_ || hot_)) DrawEdge(dc, &rc, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   std::string text = Text();
-  HGDIOBJ old = SelectObject(dc, FontHandle());
+  const sys::ScopedSelect font(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
   if (pressed_) OffsetRect(&rc, 1, 1);
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
@@ -52,7 +53,6 @@ void TSpeedButton::PaintTo(HDC dc, int x, int y) {
     SetTextColor(dc, ColorToRGB(clBtnShadow));
     DrawTextA(dc, text.c_str(), -1, &rc, format);
   }
-  SelectObject(dc, old);
 }
 
 void TSpeedButton::OnMouseMove() {

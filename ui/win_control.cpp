@@ -12,9 +12,7 @@ TWinControl::TWinControl(TWinControl* parent, int id) : TControl(parent, id) {
   if (parent) color_ = parent->Color();  // parent colour until told otherwise
 }
 
-TWinControl::~TWinControl() {
-  if (brush_) DeleteObject(brush_);
-}
+TWinControl::~TWinControl() = default;
 
 void TWinControl::AddChild(TControl* child) { children_.push_back(child); }
 
@@ -25,16 +23,15 @@ void TWinControl::RemoveChild(TControl* child) {
 // Containers below take the colour too: they are drawn in their parent's colour.
 void TWinControl::SetColor(TColor color) {
   color_ = color;
-  if (brush_) DeleteObject(brush_);
-  brush_ = nullptr;
+  brush_.Reset();
   for (TControl* child : children_)
     if (auto* container = dynamic_cast<TWinControl*>(child)) container->SetColor(color);
   Invalidate();
 }
 
 HBRUSH TWinControl::BackgroundBrush() {
-  if (!brush_) brush_ = CreateSolidBrush(ColorToRGB(color_));
-  return brush_;
+  if (!brush_) brush_.Reset(CreateSolidBrush(ColorToRGB(color_)));
+  return static_cast<HBRUSH>(brush_.Get());
 }
 
 void TWinControl::ClientSize(int& width, int& height) const {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "sys/scoped_handle.h"
 #include "ui/control.h"
 
 namespace ui {
@@ -49,7 +50,7 @@ class TWinControl : public TControl {
  private:
   std::vector<TControl*> children_;
   TColor color_ = clBtnFace;
-  HBRUSH brush_ = nullptr;
+  sys::ScopedGdiObject brush_;  // made when first asked for
 };
 
 }  // namespace ui
