@@ -1,19 +1,14 @@
 // "&Install": check the answers, confirm the directory, run the installation, then offer
 // to restart Windows and end.
 #include <string>
-#include <windows.h>
 
 #include "app/main_form.h"
 #include "base/exception.h"
+#include "sys/file_ops.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
 namespace {
-
-bool DirectoryExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // Marks the running installation; cleared however InstallSoftware returns.
 class InstallingFlag {
@@ -29,7 +24,7 @@ class InstallingFlag {
 
 }  // namespace
 
-void TForm1::InstallSoftware() { Installer(*this); }
+void TForm1::InstallSoftware() { Installer(Request(), *this, Services()); }
 
 void TForm1::InstallBtnClick() {
   // "&Cancel" answered No lets the user reach page 2 again while an installation runs.
@@ -40,7 +35,7 @@ void TForm1::InstallBtnClick() {
   if (UName.Text().empty()) throw ECustomError("User Name is required");
   path = InstDirPath.Text();
   if (path.empty()) throw ECustomError("Installation Path is required");
-  std::string question = DirectoryExists(path)
+  std::string question = sys::DirectoryExists(path)
                              ? "Directory " + path + " already exists! Overwrite it ?"
                              : "Create " + path + " ?";
   if (ui::MessageDlg(question, ui::TMsgDlgType::mtConfirmation, ui::mbYes | ui::mbNo) == ui::mrNo)
@@ -50,14 +45,12 @@ void TForm1::InstallBtnClick() {
   PrevBtn.SetEnabled(false);
   NextBtn.SetEnabled(false);
   InstallBtn.SetEnabled(false);
-  TakeAnswers();
   {
     InstallingFlag running(installing_);
     InstallSoftware();
   }
 
-  MarkTask(4);
-  MainBar.SetPosition(100);
+  Reach(install::kInstalled);
   MainProg.SetCaption(std::to_string(MainBar.Position()) + " %");
   ui::Application().ProcessMessages();
   int answer = ui::MessageDlgPos("Close all Open Programs to Restart Computer .. Restart ?",

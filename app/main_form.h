@@ -1,5 +1,5 @@
-// TForm1: the wizard window. Its layout, the creation handler and the wizard's handlers;
-// it is also what the installation sequence reads from and shows on (InstallView).
+// TForm1: the wizard window. Its layout, the creation handler and the wizard's handlers; it
+// hands the installation its request and services and shows its progress.
 #pragma once
 
 #include <functional>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/backup.h"
-#include "install/install_view.h"
+#include "install/install_software.h"
 #include "ui/bevel.h"
 #include "ui/check_box.h"
 #include "ui/directory_list_box.h"
@@ -24,7 +24,7 @@
 #include "ui/radio_group.h"
 #include "ui/speed_button.h"
 
-class TForm1 : public ui::TForm, public InstallView {
+class TForm1 : public ui::TForm, public install::InstallProgress {
  public:
   // Builds the layout, then runs FormCreate; an exception leaving it is shown by the
   // application's display and the form is created all the same.
@@ -47,28 +47,20 @@ class TForm1 : public ui::TForm, public InstallView {
   // The installer's folder with its trailing "\".
   std::string SourceFolderPath() const;
 
+  // The installation as the form starts it: the answers as they stand now, and the services
+  // (BackupFile1, the font list box FontListBox, the real system folders).
+  install::InstallRequest Request() const;
+  install::InstallServices Services();
+
   // Seams: the installation sequence and the restart of Windows (tests put recorders here).
-  std::function<void(InstallView&)> Installer;
+  std::function<void(const install::InstallRequest&, install::InstallProgress&,
+                     const install::InstallServices&)>
+      Installer;
   std::function<void()> Restart;
 
-  // InstallView.
-  std::string InstallDir() override;
-  std::string SourceFolder() override;
-  std::string SoftwareName() override;
-  std::string VersionText() override;
-  std::string SelExecutable() override;
-  std::string SelCompany() override;
-  std::string UserName() override;
-  std::string Organization() override;
-  int BackEndIndex() override;
-  std::string ServerNameText() override;
-  std::vector<std::string> RegLines() override;
-  std::vector<std::string> FileLines() override;
-  void SetMainBar(int position) override;
-  void MarkTask(int task) override;
+  // InstallProgress: the task check boxes and MainBar of the "Final Setup" page.
+  void Reach(const install::Milestone& milestone) override;
   void ProcessMessages() override;
-  TBackupFile& BackupFile() override;
-  std::vector<std::string> FontFiles(const std::string& folder) override;
 
   // Components, in drawing order from the back.
   ui::TFountainFill FountainFill1{this, 100};
@@ -146,18 +138,5 @@ class TForm1 : public ui::TForm, public InstallView {
   void SetUpBackupFile();
   void BindHandlers();
 
-  // What the installation reads from the form. "&Cancel" answered No lets the user walk the
-  // pages while the installation runs: what is changed there (another software, a re-proposed
-  // directory, typed text) must not reach the running installation, so it reads the answers
-  // taken when it started.
-  struct Answers {
-    std::string install_dir, software, version, executable, company, user, organization, server;
-    int back_end = -1;
-    std::vector<std::string> reg_lines, file_lines;
-  };
-  void TakeAnswers();
-  // The answers taken at the start while the installation runs, else the form's current ones.
-  const Answers& CurrentAnswers();
-  Answers answers_;
   bool installing_ = false;  // InstallSoftware has not yet returned
 };

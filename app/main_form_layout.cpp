@@ -46,7 +46,7 @@ TForm1::TForm1() : ui::TForm("TForm1", "Installation Setup") {
   LayOutWorkLists();
   SetUpBackupFile();
   BindHandlers();
-  Installer = [](InstallView& view) { install::InstallSoftware(view); };
+  Installer = install::InstallSoftware;
   try {
     FormCreate();
   } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "install/install_paths.h"
 #include "install/product_registration.h"
 #include "install/shell_entries.h"
+#include "sys/file_list.h"
 #include "sys/file_ops.h"
 #include "sys/private_folder.h"
 #include "sys/registry.h"
@@ -39,53 +40,60 @@ void HoldTempFolder(sys::TPrivateFolder& hold, const std::string& install_dir) {
   if (!hold.Hold(TempRoot(install_dir), TempFolder(install_dir), why)) throw archive::EArchiveUnreadable(why);
 }
 
-void RestoreArchive(InstallView& view, const std::string& archive, const std::string& target,
-                    std::optional<int> main_bar) {
-  view.BackupFile().Restore(archive, target);  // false needs no action: the component reported it
-  if (main_bar) view.SetMainBar(*main_bar);
-  view.ProcessMessages();
+// One run's request, progress and services, so each step below is a call of a few lines.
+struct Run {
+  const InstallRequest& request;
+  InstallProgress& progress;
+  const InstallServices& services;
+};
+
+void Reach(Run& run, const Milestone& milestone) {
+  run.progress.Reach(milestone);
+  run.progress.ProcessMessages();
 }
 
-void MarkTask(InstallView& view, int task, int main_bar) {
-  view.MarkTask(task);
-  view.SetMainBar(main_bar);
-  view.ProcessMessages();
+void RestoreArchive(Run& run, const std::string& archive, const std::string& target,
+                    std::optional<Milestone> reached) {
+  run.services.backup.Restore(archive, target);  // false needs no action: the component reported it
+  if (reached)
+    Reach(run, *reached);
+  else
+    run.progress.ProcessMessages();
 }
 
-ProductInfo ProductFromView(InstallView& view) {
-  return {view.SoftwareName(), view.VersionText(),  view.UserName(),
-          view.Organization(), view.SelCompany(),   view.InstallDir(),
-          view.BackEndIndex(), view.ServerNameText(), view.RegLines()};
-}
-
-void WriteRegistry(InstallView& view, const std::string& engine_folder) {
+void WriteRegistry(const InstallRequest& request, const std::string& engine_folder) {
   sys::TRegistry registry;
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
   registry.SetLazyWrite(false);
   WriteEngineConfig(registry, engine_folder);
-  WriteProductRegistration(registry, ProductFromView(view));
+  WriteProductRegistration(registry, request);
 }
 
 // Steps 1 to 9: folders, the three restores, the directories and the registry stage.
-InstallFolders GuardedStretch(InstallView& view, const SystemFolders& system) {
-  const std::string engine = EngineFolder(view.InstallDir());
-  CreateFolders(view.InstallDir());
+InstallFolders GuardedStretch(Run& run) {
+  const std::string& dir = run.request.install_dir;
+  const std::string engine = EngineFolder(dir);
+  CreateFolders(dir);
   sys::TPrivateFolder temp_hold;
-  HoldTempFolder(temp_hold, view.InstallDir());
-  const std::string temp = TempFolder(view.InstallDir());
-  RestoreArchive(view, view.SourceFolder() + "setup.cab", temp, 30);
-  RestoreArchive(view, temp + "\\root.cab", view.InstallDir(), 50);
-  RestoreArchive(view, temp + "\\engine.cab", engine, std::nullopt);
-  MarkTask(view, 2, 75);
-  InstallFolders folders{view.InstallDir(), view.SourceFolder(), system.windows(), system.system()};
-  WriteRegistry(view, engine);
+  HoldTempFolder(temp_hold, dir);
+  const std::string temp = TempFolder(dir);
+  RestoreArchive(run, run.request.source_folder + "setup.cab", temp, kSetupCabRestored);
+  RestoreArchive(run, temp + "\\root.cab", dir, kRootCabRestored);
+  RestoreArchive(run, temp + "\\engine.cab", engine, std::nullopt);
+  Reach(run, kFilesRestored);
+  InstallFolders folders{dir, run.request.source_folder, run.services.system.windows(),
+                         run.services.system.system()};
+  WriteRegistry(run.request, engine);
   return folders;
 }
 
-void ProgramGroup(InstallView& view) {
-  std::string program = view.InstallDir() + "\\" + view.SelExecutable();
-  CreateProgramGroup(view.SoftwareName(), program,
-                     ApplicationTitle(view.SoftwareName(), view.VersionText()));
+std::string ProgramPath(const InstallRequest& request) {
+  return request.install_dir + "\\" + request.executable;
+}
+
+void ProgramGroup(const InstallRequest& request) {
+  CreateProgramGroup(request.software_name, ProgramPath(request),
+                     ApplicationTitle(request.software_name, request.version));
 }
 
 void RegisterControls(const InstallFolders& folders) {
@@ -115,10 +123,20 @@ std::string InOutErrorMessage(int code) {
   }
 }
 
-void InstallSoftware(InstallView& view, const SystemFolders& system) {
+std::vector<std::string> FontFilesOf(const std::string& folder) {
+  return sys::ListFolderFiles(folder, sys::kFontMask);
+}
+
+InstallServices RealServices(TBackupFile& backup) {
+  return {backup, FontFilesOf, RealSystemFolders()};
+}
+
+void InstallSoftware(const InstallRequest& request, InstallProgress& progress,
+                     const InstallServices& services) {
+  Run run{request, progress, services};
   InstallFolders folders;
   try {
-    folders = GuardedStretch(view, system);
+    folders = GuardedStretch(run);
   } catch (const std::exception& e) {
     // The user sees one fixed text; the cause goes to the debugger.
     const auto* archive_error = dynamic_cast<const archive::EArchiveUnreadable*>(&e);
@@ -128,17 +146,16 @@ void InstallSoftware(InstallView& view, const SystemFolders& system) {
   } catch (...) {
     throw ECustomError(kGuardedFailure);
   }
-  MarkTask(view, 3, 88);
-  ProgramGroup(view);
-  CopyListedFiles(view.FileLines(), folders);
+  Reach(run, kRegistryWritten);
+  ProgramGroup(request);
+  CopyListedFiles(request.file_lines, folders);
   CopySharedLibraries(folders);
   RegisterControls(folders);
-  CreateDesktopShortcut(view.InstallDir() + "\\" + view.SelExecutable(), system.desktop());
-  InstallFonts(view.InstallDir(), system.fonts(), view.FontFiles(view.InstallDir()));
-  CopyProgramExecutable(folders, view.SelExecutable());
-  CleanUp(TempFolder(view.InstallDir()));
+  CreateDesktopShortcut(ProgramPath(request), services.system.desktop());
+  InstallFonts(request.install_dir, services.system.fonts(),
+               services.font_files(request.install_dir));
+  CopyProgramExecutable(folders, request.executable);
+  CleanUp(TempFolder(request.install_dir));
 }
-
-void InstallSoftware(InstallView& view) { InstallSoftware(view, RealSystemFolders()); }
 
 }  // namespace install

@@ -1,8 +1,8 @@
 #include "install/file_steps.h"
 
 #include "base/exception.h"
+#include "base/text_rules.h"
 #include "inf/files_entry.h"
-#include "install/trim.h"
 #include "sys/file_ops.h"
 
 namespace install {
@@ -33,7 +33,7 @@ void MakeTargetFolder(const std::string& folder) {
 void CopyListedFiles(const std::vector<std::string>& lines, const InstallFolders& folders) {
   for (const std::string& line : lines) {
     // Only a blank line is skipped: an entry with an empty value has no folder and fails below.
-    if (TrimControls(line).empty()) continue;
+    if (text::IsBlank(line)) continue;
     std::string target = ExpandTarget(ListedTarget(line), folders);
     MakeTargetFolder(FolderPart(target));
     sys::CopyFileTo(folders.source_folder + FileNamePart(target), target, false);

@@ -1,11 +1,12 @@
 #include "install/product_registration.h"
 
+#include "base/text_rules.h"
 #include "install/engine_config.h"
 
 namespace install {
 
 std::string ApplicationTitle(const std::string& name, const std::string& version) {
-  return TrimControls(name + " " + version);
+  return text::Trim(name + " " + version);
 }
 
 std::string BackEndCode(int index) {
@@ -13,7 +14,7 @@ std::string BackEndCode(int index) {
   return index >= 0 && index < 4 ? kCodes[index] : "";
 }
 
-std::vector<RegValue> ProductValues(const ProductInfo& product) {
+std::vector<RegValue> ProductValues(const InstallRequest& product) {
   std::vector<RegValue> values = {
       {"Application Name", ApplicationTitle(product.software_name, product.version)},
       {"User Name", product.user_name},
@@ -27,7 +28,7 @@ std::vector<RegValue> ProductValues(const ProductInfo& product) {
     values.push_back({"HostName", product.server_name});
   }
   for (const std::string& raw : product.registry_lines) {
-    std::string line = TrimControls(raw);
+    std::string line = text::Trim(raw);
     if (line.empty()) continue;
     // Without "=" the name is empty (the key's default value) and the line is the data.
     size_t eq = line.find('=');
@@ -40,7 +41,7 @@ std::vector<RegValue> ProductValues(const ProductInfo& product) {
   return values;
 }
 
-void WriteProductRegistration(sys::TRegistry& registry, const ProductInfo& product) {
+void WriteProductRegistration(sys::TRegistry& registry, const InstallRequest& product) {
   WriteKey(registry, {kProductKey, ProductValues(product)});
 }
 

@@ -5,22 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "install/install_request.h"
 #include "install/registry_values.h"
-#include "install/trim.h"
 
 namespace install {
-
-struct ProductInfo {
-  std::string software_name;   // caption of HLabel1
-  std::string version;         // caption of VLabel1
-  std::string user_name;
-  std::string organization;
-  std::string company;         // SelCompany
-  std::string install_dir;
-  int back_end_index;          // 0 Paradox, 1 Access, 2 Interbase, 3 Microsoft SQL
-  std::string server_name;
-  std::vector<std::string> registry_lines;  // "name=value" lines of RegMemo
-};
 
 // Name, a blank and version, trimmed.
 std::string ApplicationTitle(const std::string& name, const std::string& version);
@@ -28,9 +16,9 @@ std::string ApplicationTitle(const std::string& name, const std::string& version
 std::string BackEndCode(int index);
 
 // The values in the order they are written; later names replace earlier ones in the registry.
-std::vector<RegValue> ProductValues(const ProductInfo& product);
+std::vector<RegValue> ProductValues(const InstallRequest& product);
 
 // Opens the product key (creating it), writes the values and closes it.
-void WriteProductRegistration(sys::TRegistry& registry, const ProductInfo& product);
+void WriteProductRegistration(sys::TRegistry& registry, const InstallRequest& product);
 
 }  // namespace install

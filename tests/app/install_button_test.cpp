@@ -91,12 +91,13 @@ TEST_F(InstallButtonTest, AConfirmedInstallationEndsWithTheRestartQuestion) {
     TForm1& f = OnDirectoryPage();
     f.InstDirPath.SetText(Missing());
     bool buttons_off_during_install = false;
-    f.Installer = [&](InstallView& view) {
+    f.Installer = [&](const install::InstallRequest& request, install::InstallProgress&,
+                      const install::InstallServices&) {
       ++installs;
       buttons_off_during_install = !f.PrevBtn.Enabled() && !f.NextBtn.Enabled() &&
                                    !f.InstallBtn.Enabled() && f.CancelBtn.Enabled() &&
                                    f.MLSetupBook.PageIndex() == 3;
-      EXPECT_EQ(view.InstallDir(), Missing());
+      EXPECT_EQ(request.install_dir, Missing());
     };
     dialogs.Answer(ui::mrCancel);  // the directory question closed by its close box: go on
     dialogs.Answer(answer);
@@ -124,7 +125,10 @@ TEST_F(InstallButtonTest, AConfirmedInstallationEndsWithTheRestartQuestion) {
 TEST_F(InstallButtonTest, AFailedInstallationStaysOnTheLastPageWithoutRestart) {
   TForm1& f = OnDirectoryPage();
   f.InstDirPath.SetText(Missing());
-  f.Installer = [](InstallView&) { throw ECustomError("Registry Updation Errors !!"); };
+  f.Installer = [](const install::InstallRequest&, install::InstallProgress&,
+                   const install::InstallServices&) {
+    throw ECustomError("Registry Updation Errors !!");
+  };
   dialogs.Answer(ui::mrYes);
   Press(f.InstallBtn);
   EXPECT_EQ(dialogs.Texts().back(), "Registry Updation Errors !!");  // no full stop after "!"
@@ -144,7 +148,8 @@ TEST_F(InstallButtonTest, NoSecondInstallationStartsWhileOneRuns) {
   TForm1& f = OnDirectoryPage();
   f.InstDirPath.SetText(Missing());
   bool install_usable = true;
-  f.Installer = [&](InstallView& view) {
+  f.Installer = [&](const install::InstallRequest& request, install::InstallProgress& progress,
+                    const install::InstallServices&) {
     ++installs;
     dialogs.Answer(ui::mrNo);
     Press(f.CancelBtn);
@@ -159,13 +164,13 @@ TEST_F(InstallButtonTest, NoSecondInstallationStartsWhileOneRuns) {
     f.InstDirPath.SetText("d:\\elsewhere");
     f.UName.SetText("someone else");
     f.SIGroup.SetItemIndex(1);
-    EXPECT_EQ(view.InstallDir(), Missing());
-    EXPECT_EQ(view.UserName(), "Jane Doe");
-    EXPECT_EQ(view.SoftwareName(), "Accounts Manager");
-    EXPECT_EQ(view.SelExecutable(), "accounts.exe");
-    EXPECT_EQ(view.RegLines(), (std::vector<std::string>{"Path=c:\\data", "Mode=fast"}));
+    EXPECT_EQ(request.install_dir, Missing());
+    EXPECT_EQ(request.user_name, "Jane Doe");
+    EXPECT_EQ(request.software_name, "Accounts Manager");
+    EXPECT_EQ(request.executable, "accounts.exe");
+    EXPECT_EQ(request.registry_lines, (std::vector<std::string>{"Path=c:\\data", "Mode=fast"}));
     f.InstallBtnClick();  // even called directly it must not start again
-    view.ProcessMessages();
+    progress.ProcessMessages();
     dialogs.Answer(ui::mrCancel);  // for the restart question
   };
   dialogs.Answer(ui::mrYes);
@@ -177,7 +182,8 @@ TEST_F(InstallButtonTest, NoSecondInstallationStartsWhileOneRuns) {
 TEST_F(InstallButtonTest, CancelYesDuringTheInstallationEndsWithoutRestarting) {
   TForm1& f = OnDirectoryPage();
   f.InstDirPath.SetText(Missing());
-  f.Installer = [&](InstallView&) {
+  f.Installer = [&](const install::InstallRequest&, install::InstallProgress&,
+                    const install::InstallServices&) {
     dialogs.Answer(ui::mrYes);
     Press(f.CancelBtn);
   };
@@ -198,30 +204,41 @@ TEST_F(InstallButtonTest, ProgressEventsShowTheArchiveAndOverallPercentages) {
   EXPECT_EQ(f.Progress.Caption(), "42 %");
   EXPECT_EQ(f.MainProg.Caption(), "10 %");
   EXPECT_TRUE(go_on);
-  f.SetMainBar(30);
+  f.Reach(install::kSetupCabRestored);
   f.BackupFile1.OnProgress(f.BackupFile1, "", 100, go_on);
   EXPECT_EQ(f.MainProg.Caption(), "30 %");
   EXPECT_EQ(f.Progress.Caption(), "100 %");
 }
 
-TEST_F(InstallButtonTest, TheViewHandsTheAnswersToTheEngine) {
+TEST_F(InstallButtonTest, TheFormHandsItsAnswersAndServicesToTheEngine) {
   TForm1& f = OnDirectoryPage();
   f.InstDirPath.SetText("c:\\apps\\acc");
-  InstallView& view = f;
-  EXPECT_EQ(view.SourceFolder(), Source());
-  EXPECT_EQ(view.SoftwareName(), "Accounts Manager");
-  EXPECT_EQ(view.VersionText(), "Version 2.1");
-  EXPECT_EQ(view.SelExecutable(), "accounts.exe");
-  EXPECT_EQ(view.UserName(), "Jane Doe");
-  EXPECT_EQ(view.BackEndIndex(), 3);
-  EXPECT_EQ(view.ServerNameText(), "DBSERVER");
-  view.MarkTask(2);
+  f.UOrg.SetText("Other Org");
+  const install::InstallRequest request = f.Request();
+  EXPECT_EQ(request.install_dir, "c:\\apps\\acc");
+  EXPECT_EQ(request.source_folder, Source());
+  EXPECT_EQ(request.software_name, "Accounts Manager");
+  EXPECT_EQ(request.version, "Version 2.1");
+  EXPECT_EQ(request.executable, "accounts.exe");
+  EXPECT_EQ(request.company, "Example Ltd");
+  EXPECT_EQ(request.user_name, "Jane Doe");
+  EXPECT_EQ(request.organization, "Other Org");
+  EXPECT_EQ(request.back_end_index, 3);
+  EXPECT_EQ(request.server_name, "DBSERVER");
+  EXPECT_EQ(request.registry_lines, (std::vector<std::string>{"Path=c:\\data", "Mode=fast"}));
+  EXPECT_EQ(request.file_lines, (std::vector<std::string>{"1=%INSDIR%\\a.txt"}));
+
+  f.Reach(install::kFilesRestored);
   EXPECT_TRUE(f.Task2.Checked() && f.Task2.Visible());
   EXPECT_FALSE(f.Task3.Visible());
+  EXPECT_EQ(f.MainBar.Position(), 75);
   Write("a.ttf", "x");
   Write("b.fon", "x");
   Write("c.txt", "x");
-  EXPECT_EQ(view.FontFiles(Source()), (std::vector<std::string>{"a.ttf", "b.fon"}));
+  const install::InstallServices services = f.Services();
+  EXPECT_EQ(&services.backup, &f.BackupFile1);
+  EXPECT_EQ(services.font_files(Source()), (std::vector<std::string>{"a.ttf", "b.fon"}));
+  EXPECT_EQ(f.FontListBox.Items(), (std::vector<std::string>{"a.ttf", "b.fon"}));
 }
 
 }  // namespace

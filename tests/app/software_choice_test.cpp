@@ -25,7 +25,7 @@ TEST_F(SoftwareChoiceTest, ChoosingASoftwareFillsTheWindowStringsAndWorkLists) {
   // Quotation marks dropped, the empty entry gives no line.
   EXPECT_EQ(f.RegMemo.Lines(), (std::vector<std::string>{"Path=c:\\data", "Mode=fast"}));
   EXPECT_EQ(f.FilesMemo.Lines(), std::vector<std::string>{"1=%INSDIR%\\a.txt"});
-  EXPECT_EQ(f.RegLines(), f.RegMemo.Lines());
+  EXPECT_EQ(f.Request().registry_lines, f.RegMemo.Lines());
 }
 
 TEST_F(SoftwareChoiceTest, AnotherChoiceOverwritesEverythingIncludingTypedAnswers) {
@@ -51,8 +51,9 @@ TEST_F(SoftwareChoiceTest, TypedOrganizationDoesNotChangeTheCompanyString) {
   TForm1& f = Create();
   f.SIGroup.SetItemIndex(0);
   f.UOrg.SetText("Other Org");
-  EXPECT_EQ(f.SelCompany(), "Example Ltd");
-  EXPECT_EQ(f.Organization(), "Other Org");
+  EXPECT_EQ(main_unit::SelCompany, "Example Ltd");
+  EXPECT_EQ(f.Request().company, "Example Ltd");
+  EXPECT_EQ(f.Request().organization, "Other Org");
 }
 
 TEST_F(SoftwareChoiceTest, ColourValuesAreNamesOrWholeNumbers) {

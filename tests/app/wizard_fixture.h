@@ -55,7 +55,8 @@ class WizardTest : public ::testing::Test {
 
   TForm1& Create() {
     form = std::make_unique<TForm1>();
-    form->Installer = [this](InstallView&) { ++installs; };
+    form->Installer = [this](const install::InstallRequest&, install::InstallProgress&,
+                             const install::InstallServices&) { ++installs; };
     form->Restart = [this] { ++restarts; };
     return *form;
   }

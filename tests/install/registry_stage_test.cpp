@@ -230,8 +230,15 @@ TEST(EngineConfig, KeyThatCannotBeMadeStopsTheStageAndUndoesNothing) {
   EXPECT_TRUE(enginetest::KeyPresent(hklm.Root(), "Software\\NWD"));
 }
 
-install::ProductInfo SampleProduct() {
-  return {"Stock", "2.1", "Ann", "Org", "NWD Ltd", "c:\\stock", 3, "dbhost", {}};
+install::InstallRequest SampleProduct() {
+  return {.install_dir = "c:\\stock",
+          .software_name = "Stock",
+          .version = "2.1",
+          .company = "NWD Ltd",
+          .user_name = "Ann",
+          .organization = "Org",
+          .back_end_index = 3,
+          .server_name = "dbhost"};
 }
 
 using Values = std::vector<std::pair<std::string, std::string>>;
@@ -243,7 +250,7 @@ Values Flatten(const std::vector<install::RegValue>& values) {
 }
 
 TEST(ProductValues, FixedValuesThenServerOnlyForMicrosoftSql) {
-  install::ProductInfo product = SampleProduct();
+  install::InstallRequest product = SampleProduct();
   EXPECT_EQ(Flatten(install::ProductValues(product)),
             (Values{{"Application Name", "Stock 2.1"}, {"User Name", "Ann"},
                     {"Organization", "Org"}, {"CompanyName", "NWD Ltd"},
@@ -259,7 +266,7 @@ TEST(ProductValues, FixedValuesThenServerOnlyForMicrosoftSql) {
 }
 
 TEST(ProductValues, TitleAndRegistryLines) {
-  install::ProductInfo product = SampleProduct();
+  install::InstallRequest product = SampleProduct();
   product.software_name = " Stock\t";
   product.version = "";
   product.server_name = "";
@@ -276,7 +283,7 @@ TEST(ProductValues, TitleAndRegistryLines) {
 TEST(ProductRegistration, LaterEntriesWinAndStaleServerValuesStay) {
   HklmOverride hklm;
   enginetest::SetString(hklm.Root(), "Software\\NWD", "ServerName", "old server");
-  install::ProductInfo product = SampleProduct();
+  install::InstallRequest product = SampleProduct();
   product.back_end_index = 0;
   product.registry_lines = {"InstallPath=d:\\data"};
   sys::TRegistry registry(HKEY_LOCAL_MACHINE);

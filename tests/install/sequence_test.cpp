@@ -13,7 +13,7 @@
 #include "sys/com_apartment.h"
 #include "sys/dde_client.h"
 #include "tests/common/dde_recorder.h"
-#include "tests/install/fake_view.h"
+#include "tests/install/fake_run.h"
 #include "tests/install/test_support.h"
 
 namespace {
@@ -43,10 +43,10 @@ class Sequence : public ::testing::Test {
     for (const char* folder : {"src", "stage", "win", "sys", "desk", "fonts"}) {
       CreateDirectoryA((root / folder).c_str(), nullptr);
     }
-    view.install_dir = root / "Stock App";
-    view.source_folder = root / "src\\";
-    view.file_lines = {"1=%INSDIR%\\data\\stock.dat"};
-    view.reg_lines = {"Edition=Pro"};
+    run.request.install_dir = root / "Stock App";
+    run.request.source_folder = root / "src\\";
+    run.request.file_lines = {"1=%INSDIR%\\data\\stock.dat"};
+    run.request.registry_lines = {"Edition=Pro"};
     WriteFile(root / "src\\stock.dat", "listed");
     WriteFile(root / "src\\stock.exe", "medium exe");
     folders = {[this] { return std::optional(root / "win"); },
@@ -78,7 +78,7 @@ class Sequence : public ::testing::Test {
     setup.insert(setup.end(), extras.begin(), extras.end());
     MakeArchive(root / "src\\setup.cab", root / "stage", setup);
   }
-  void Install() { install::InstallSoftware(view, folders); }
+  void Install() { run.Install(folders); }
   std::string Product(const std::string& name) {
     return enginetest::ReadString(hklm->Root(), "Software\\NWD", name);
   }
@@ -88,7 +88,7 @@ class Sequence : public ::testing::Test {
   testsupport::DdeRecorder progman;
   enginetest::ScratchDir root{"seq"};
   std::unique_ptr<enginetest::HklmOverride> hklm = std::make_unique<enginetest::HklmOverride>();
-  enginetest::FakeView view;
+  enginetest::FakeRun run;
   install::SystemFolders folders;
   std::string oc30_kind = "ok";
 };
@@ -113,8 +113,8 @@ TEST_F(Sequence, InstallsEverythingInOrderAndRemovesTheTemporaryFolder) {
                    std::chrono::steady_clock::now() - start).count()
             << " ms\n";
 
-  EXPECT_EQ(view.events, FullRun());
-  const std::string dir = view.install_dir;
+  EXPECT_EQ(run.events, FullRun());
+  const std::string dir = run.request.install_dir;
   EXPECT_EQ(ReadFile(dir + "\\stock.exe"), "medium exe");  // the medium's copy wins
   EXPECT_EQ(ReadFile(dir + "\\mlengine\\idapi32.cfg"), "cfg");
   EXPECT_EQ(ReadFile(dir + "\\data\\stock.dat"), "listed");
@@ -147,7 +147,7 @@ TEST_F(Sequence, DamagedArchiveHeaderIsARegistryUpdationError) {
   } catch (const ECustomError& e) {
     EXPECT_EQ(e.Message(), "Registry Updation Errors !!");
   }
-  EXPECT_TRUE(view.events.empty());
+  EXPECT_TRUE(run.events.empty());
   EXPECT_FALSE(enginetest::KeyPresent(hklm->Root(), "Software\\NWD"));
   EXPECT_TRUE(Exists(kTempFolder));  // no clean-up after a failure
 }
@@ -166,7 +166,7 @@ TEST_F(Sequence, RegistryFailuresBecomeRegistryUpdationErrorsAndUndoNothing) {
     hklm.reset();
     hklm = std::make_unique<enginetest::HklmOverride>(c.volatile_root);
     for (auto& [key, is_volatile] : c.keys) ASSERT_TRUE(hklm->MakeKey(key, is_volatile));
-    view.events.clear();
+    run.events.clear();
     try {
       Install();
       ADD_FAILURE() << c.what << ": no failure";
@@ -174,10 +174,10 @@ TEST_F(Sequence, RegistryFailuresBecomeRegistryUpdationErrorsAndUndoNothing) {
       EXPECT_EQ(e.Message(), "Registry Updation Errors !!") << c.what;
     }
     // A missing archive raises no progress event.
-    EXPECT_EQ(view.events, (std::vector<std::string>{"bar 30", "messages", "bar 50", "messages",
+    EXPECT_EQ(run.events, (std::vector<std::string>{"bar 30", "messages", "bar 50", "messages",
                                                      "messages", "task 2", "bar 75", "messages"}))
         << c.what;
-    EXPECT_TRUE(Exists(view.install_dir + "\\mlengine")) << c.what;
+    EXPECT_TRUE(Exists(run.request.install_dir + "\\mlengine")) << c.what;
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(Sequence, MissingSetupArchiveStillInstallsTheRest) {
     enginetest::CopyInto(enginetest::ExeFolder() + "\\regdlls\\ok\\" + name, root / "sys\\" + name);
   }
   Install();
-  EXPECT_EQ(ReadFile(view.install_dir + "\\stock.exe"), "medium exe");
+  EXPECT_EQ(ReadFile(run.request.install_dir + "\\stock.exe"), "medium exe");
   EXPECT_EQ(Product("BackEnd"), "SQL-WIN-95");
   EXPECT_FALSE(Exists(kTempFolder));
 }
@@ -202,8 +202,8 @@ TEST_F(Sequence, LeftoverFileInTheTemporaryFolderIsIoError145AfterEverythingElse
     EXPECT_EQ(e.ErrorCode, 145);
     EXPECT_EQ(e.Message(), "I/O error 145");
   }
-  EXPECT_EQ(view.events, FullRun());
-  EXPECT_EQ(ReadFile(view.install_dir + "\\stock.exe"), "medium exe");
+  EXPECT_EQ(run.events, FullRun());
+  EXPECT_EQ(ReadFile(run.request.install_dir + "\\stock.exe"), "medium exe");
   EXPECT_TRUE(Exists(root / "fonts\\demo.fon"));
   EXPECT_TRUE(Exists(std::string(kTempFolder) + "\\extra.txt"));
   EXPECT_FALSE(Exists(std::string(kTempFolder) + "\\root.cab"));
@@ -220,11 +220,11 @@ TEST_F(Sequence, FailedControlRegistrationStopsWithItsOwnMessage) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "OLE error a0041234");
   }
-  EXPECT_EQ(view.events, FullRun());
+  EXPECT_EQ(run.events, FullRun());
   EXPECT_FALSE(Exists(root / "sys\\vcf132.ocx.registered"));  // not tried after oc30.dll
   EXPECT_FALSE(Exists(root / "desk\\software.lnk"));
   EXPECT_FALSE(Exists(root / "fonts\\demo.fon"));
-  EXPECT_EQ(ReadFile(view.install_dir + "\\stock.exe"), "restored exe");
+  EXPECT_EQ(ReadFile(run.request.install_dir + "\\stock.exe"), "restored exe");
   EXPECT_TRUE(Exists(std::string(kTempFolder) + "\\root.cab"));  // no clean-up
 }
 
