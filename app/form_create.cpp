@@ -1,23 +1,18 @@
 // FormCreate: scale to the screen, check the medium, list the softwares.
-#include <windows.h>
-
 #include "app/main_form.h"
 #include "app/scaling.h"
+#include "base/text_rules.h"
 #include "inf/ini_file.h"
 #include "sys/ansi_case_fold.h"
+#include "sys/file_ops.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
 namespace {
 
-bool FileExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // A missing file ends the program; the handler still runs on.
 bool Require(const std::string& path, const std::string& message) {
-  if (FileExists(path)) return true;
+  if (sys::FileExists(path)) return true;
   ui::MessageDlg(message, ui::TMsgDlgType::mtError, ui::mbOK);
   ui::Application().Terminate();
   return false;
@@ -26,8 +21,7 @@ bool Require(const std::string& path, const std::string& message) {
 }  // namespace
 
 std::string TForm1::SourceFolderPath() const {
-  std::string exe = ui::Application().ExeName();
-  return exe.substr(0, exe.find_last_of("\\:") + 1);
+  return text::FolderPart(ui::Application().ExeName());
 }
 
 void TForm1::FormCreate() {

@@ -1,22 +1,12 @@
 // SIGroupClick: the chosen software's entries go into the window, the unit strings and the
 // work lists, in the order of the file's reading; a bad colour stops the choice there.
-#include "app/color_value.h"
 #include "app/main_form.h"
 #include "app/unit_strings.h"
+#include "base/text_rules.h"
+#include "inf/colors.h"
 #include "inf/ini_file.h"
-#include "sys/ansi_case_fold.h"
 #include "inf/software_key.h"
-
-namespace {
-
-// Characters 0 to 32 count as blank at both ends.
-bool IsBlank(const std::string& text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) > ' ') return false;
-  return true;
-}
-
-}  // namespace
+#include "sys/ansi_case_fold.h"
 
 void TForm1::SIGroupClick() {
   std::string key = SoftwareKey(SIGroup.Items().at(SIGroup.ItemIndex()));
@@ -26,7 +16,7 @@ void TForm1::SIGroupClick() {
 
   HLabel1.SetCaption(ini.ReadString(setup, "Software", ""));
   HLabel2.SetCaption(HLabel1.Caption());
-  NextBtn.SetEnabled(!IsBlank(HLabel1.Caption()));
+  NextBtn.SetEnabled(!text::IsBlank(HLabel1.Caption()));
   VLabel1.SetCaption(ini.ReadString(setup, "Version", ""));
   VLabel2.SetCaption(VLabel1.Caption());
   UName.SetText(ini.ReadString(setup, "RegisteredTo", ""));
@@ -35,8 +25,8 @@ void TForm1::SIGroupClick() {
   main_unit::SelExecutable = ini.ReadString(setup, "Executable", "");
   main_unit::SelInstallDir = ini.ReadString(setup, "InstallDirectory", "");
   ServerName.SetText(ini.ReadString(setup, "ServerName", ""));
-  FountainFill1.SetFromColor(ColorValue(ini.ReadString(setup, "FromColor", "clBlue")));
-  FountainFill1.SetToColor(ColorValue(ini.ReadString(setup, "ToColor", "clBlack")));
+  FountainFill1.SetFromColor(inf::StringToColor(ini.ReadString(setup, "FromColor", "clBlue")));
+  FountainFill1.SetToColor(inf::StringToColor(ini.ReadString(setup, "ToColor", "clBlack")));
   Repaint();  // the gradient and the labels over it, at once
 
   RegMemo.SetLines(ini.ReadSectionValues(key + "_Registry"));

@@ -6,9 +6,11 @@
 #include "base/exception.h"
 #include "inf/ini_file.h"
 
+namespace inf {
 namespace {
 
-constexpr uint32_t kSystemColor = 0x80000000u;
+constexpr ColorValue kSystemColor = 0x80000000u;
+constexpr ColorValue kNone = 0x1FFFFFFF;
 
 constexpr std::array<std::pair<std::string_view, uint32_t>, 16> kFixed{{
     {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
@@ -45,33 +47,36 @@ std::optional<uint64_t> Digits(std::string_view s, int base, uint64_t limit) {
   return v;
 }
 
-std::optional<TColor> ParseInteger(std::string_view s) {
+std::optional<ColorValue> ParseInteger(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   if (!s.empty() && s.front() == '$') {
     const auto v = Digits(s.substr(1), 16, 0xFFFFFFFFu);
     if (!v) return std::nullopt;
-    return static_cast<TColor>(static_cast<uint32_t>(*v));
+    return static_cast<ColorValue>(*v);
   }
   const bool negative = !s.empty() && s.front() == '-';
   if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
   const auto v = Digits(s, 10, negative ? 0x80000000u : 0x7FFFFFFFu);
   if (!v) return std::nullopt;
-  return static_cast<TColor>(negative ? -static_cast<int64_t>(*v) : static_cast<int64_t>(*v));
+  // Negative numbers keep their two's complement bits.
+  return static_cast<ColorValue>(negative ? -static_cast<int64_t>(*v) : static_cast<int64_t>(*v));
 }
 
 }  // namespace
 
-std::optional<TColor> IdentToColor(std::string_view name) {
+std::optional<ColorValue> IdentToColor(std::string_view name) {
   for (const auto& [ident, value] : kFixed)
-    if (SameText(ident, name)) return static_cast<TColor>(value);
+    if (SameText(ident, name)) return value;
   for (std::size_t i = 0; i < kSystem.size(); ++i)
-    if (SameText(kSystem[i], name)) return static_cast<TColor>(kSystemColor + i);
-  if (SameText("clNone", name)) return clNone;
+    if (SameText(kSystem[i], name)) return static_cast<ColorValue>(kSystemColor + i);
+  if (SameText("clNone", name)) return kNone;
   return std::nullopt;
 }
 
-TColor StringToColor(std::string_view text) {
+ColorValue StringToColor(std::string_view text) {
   if (const auto c = IdentToColor(text)) return *c;
   if (const auto n = ParseInteger(text)) return *n;
   throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
+
+}  // namespace inf

@@ -6,17 +6,17 @@
 #include <optional>
 #include <string_view>
 
-using TColor = int32_t;
+namespace inf {
 
-constexpr TColor clBlack = 0x00000000;
-constexpr TColor clRed = 0x000000FF;
-constexpr TColor clBlue = 0x00FF0000;
-constexpr TColor clNone = 0x1FFFFFFF;
+// The bits of a colour as the toolkit's ui::TColor holds them.
+using ColorValue = std::uint32_t;
 
 // The colour of a name, matched without regard to letter case; empty for any other text.
-std::optional<TColor> IdentToColor(std::string_view name);
+std::optional<ColorValue> IdentToColor(std::string_view name);
 
 // A colour name, or a whole number: leading blanks, then an optional sign and decimal digits or
 // "$" and hexadecimal digits, and nothing after. Raises EConvertError
 // "'<text>' is not a valid integer value" otherwise.
-TColor StringToColor(std::string_view text);
+ColorValue StringToColor(std::string_view text);
+
+}  // namespace inf

@@ -4,12 +4,6 @@
 
 namespace {
 
-std::string_view TrimControls(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-
 std::string ReplaceMacro(std::string path, std::string_view macro, const std::string& folder) {
   if (path.size() >= macro.size() && SameText(std::string_view(path).substr(0, macro.size()), macro))
     return folder + path.substr(macro.size());
@@ -19,25 +13,15 @@ std::string ReplaceMacro(std::string path, std::string_view macro, const std::st
 }  // namespace
 
 std::string ListedTarget(std::string_view line) {
-  line = TrimControls(line);
-  const auto eq = line.find('=');
-  return std::string(eq == std::string_view::npos ? line : line.substr(eq + 1));
+  const std::string trimmed = text::Trim(line);
+  const auto eq = trimmed.find('=');
+  return eq == std::string::npos ? trimmed : trimmed.substr(eq + 1);
 }
 
 std::string ExpandFolderMacros(std::string path, const FolderMacros& folders) {
   path = ReplaceMacro(std::move(path), "%INSDIR%", folders.insdir);
   path = ReplaceMacro(std::move(path), "%WINDIR%", folders.windir);
   return ReplaceMacro(std::move(path), "%SYSDIR%", folders.sysdir);
-}
-
-std::string FolderPart(std::string_view path) {
-  const auto cut = path.find_last_of("\\:");
-  return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
-}
-
-std::string FileNamePart(std::string_view path) {
-  const auto cut = path.find_last_of("\\:");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
 bool MakeFolderPath(const std::string& path, const std::function<bool(const std::string&)>& exists,

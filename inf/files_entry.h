@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_rules.h"
+
 struct FolderMacros {
   std::string insdir;  // installation directory, without a trailing "\"
   std::string windir;
@@ -19,10 +21,8 @@ std::string ListedTarget(std::string_view line);
 // "%INSDIR%", then "%WINDIR%", then "%SYSDIR%" replaced when they open the path (case ignored).
 std::string ExpandFolderMacros(std::string path, const FolderMacros& folders);
 
-// Everything up to and including the last "\" or ":" (empty without one).
-std::string FolderPart(std::string_view path);
-// What follows the last "\" or ":".
-std::string FileNamePart(std::string_view path);
+using text::FileNamePart;
+using text::FolderPart;
 
 // Makes a folder path as the installer does before copying a listed file: false where the
 // installer raises "Unable to create directory". exists tells whether a folder is there;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "base/text_rules.h"
 #include "sys/com_apartment.h"
 #include "sys/errors.h"
 #include "sys/system_message.h"
@@ -29,11 +30,6 @@ void QueryOrFail(IUnknown* object, REFIID iid, sys::ComPtr<T>& out) {
 
 }  // namespace
 
-std::string WorkingFolder(const std::string& target) {
-  size_t cut = target.find_last_of("\\:");
-  return cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
-}
-
 void CreateDesktopShortcut(const std::string& target, const std::optional<std::string>& desktop) {
   sys::ComPtr<IUnknown> object;
   HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr,
@@ -45,7 +41,7 @@ void CreateDesktopShortcut(const std::string& target, const std::optional<std::s
   QueryOrFail(object.Get(), IID_IShellLinkA, link);
   QueryOrFail(object.Get(), IID_IPersistFile, file);
   link->SetPath(target.c_str());
-  link->SetWorkingDirectory(WorkingFolder(target).c_str());
+  link->SetWorkingDirectory(text::FolderPart(target).c_str());
   // The shell's results are not checked; a desktop we cannot name gets no link.
   if (desktop) file->Save(ToWide(*desktop + "\\software.lnk").c_str(), FALSE);
 }

@@ -16,9 +16,6 @@ std::string ProgramGroupCommands(const std::string& group, const std::string& pr
 void CreateProgramGroup(const std::string& group, const std::string& program_path,
                         const std::string& title);
 
-// The target's folder with its trailing "\" (up to its last "\" or ":").
-std::string WorkingFolder(const std::string& target);
-
 // Links the target from "<desktop>\software.lnk". Raises EOleSysError when the shell link object
 // cannot be created, EIntfCastError when it lacks IShellLinkA or IPersistFile. Without a desktop
 // folder the link is not saved.

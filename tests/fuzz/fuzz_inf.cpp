@@ -26,10 +26,10 @@ void check_color(std::string_view text) {
   for (char c : digits) plain = plain && c >= '0' && c <= '9';
   bool foreign = text.find_first_of("!#%&()*,./:;<=>?@[]^`{|}~\"'\t\n\r") != std::string_view::npos;
   try {
-    const TColor c = StringToColor(text);
+    const inf::ColorValue c = inf::StringToColor(text);
     check(!foreign, "a text no colour can be written as was accepted");
     if (plain && std::stoll(std::string(digits)) <= INT32_MAX)
-      check(c == TColor(std::stoll(std::string(digits))), "decimal colour converted wrongly");
+      check(c == inf::ColorValue(std::stoll(std::string(digits))), "decimal colour converted wrongly");
   } catch (const EConvertError& e) {
     check(e.Message() == "'" + std::string(text) + "' is not a valid integer value",
           "conversion error text");

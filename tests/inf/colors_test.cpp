@@ -7,6 +7,8 @@
 
 namespace {
 
+using inf::StringToColor;
+
 TEST(ColorsTest, NamesAndNumbersConvert) {
   struct Case {
     const char* text;

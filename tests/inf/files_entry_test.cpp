@@ -28,14 +28,6 @@ TEST(FilesEntryTest, TargetsExpandMacrosOnlyAtTheStart) {
   EXPECT_EQ(ListedTarget("  \t "), "");
 }
 
-TEST(FilesEntryTest, FolderAndFileNameParts) {
-  EXPECT_EQ(FolderPart("c:\\a\\b.dat"), "c:\\a\\");
-  EXPECT_EQ(FileNamePart("c:\\a\\b.dat"), "b.dat");
-  EXPECT_EQ(FolderPart("c:b.dat"), "c:");
-  EXPECT_EQ(FileNamePart("c:b.dat"), "b.dat");
-  EXPECT_EQ(FolderPart("readme.txt"), "");
-}
-
 TEST(FilesEntryTest, MakeFolderPathRefusesWhatTheInstallerRefuses) {
   struct Case {
     const char* folder;

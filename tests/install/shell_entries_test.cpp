@@ -141,11 +141,4 @@ TEST(DesktopShortcut, LinkObjectUnavailableRaisesOleSysError) {
   EXPECT_FALSE(enginetest::Exists(desktop / "software.lnk"));
 }
 
-TEST(WorkingFolder, UpToTheLastSeparator) {
-  EXPECT_EQ(install::WorkingFolder("c:\\program files\\stock\\stock.exe"),
-            "c:\\program files\\stock\\");
-  EXPECT_EQ(install::WorkingFolder("c:stock.exe"), "c:");
-  EXPECT_EQ(install::WorkingFolder("stock.exe"), "");
-}
-
 }  // namespace

@@ -68,7 +68,7 @@ class Checker {
   void colour(const std::string& setup, const char* name, const char* def) {
     const std::string value = ini_.ReadString(setup, name, def);
     try {
-      StringToColor(value);
+      inf::StringToColor(value);
     } catch (const EConvertError& e) {
       // The installer's display adds the full stop.
       error(item_, std::string("\"") + name + "\": " + e.Message() + ".");
