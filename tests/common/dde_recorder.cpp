@@ -13,7 +13,8 @@ DdeRecorder::DdeRecorder() {
   ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   serving = this;
   thread_ = std::thread([this] { Serve(); });
-  if (WaitForSingleObject(ready_, 10000) != WAIT_OBJECT_0 || !service_) {
+  // Generous: the 32-bit build runs emulated, and a busy machine can take long to start a thread.
+  if (WaitForSingleObject(ready_, 60000) != WAIT_OBJECT_0 || !service_) {
     PostThreadMessageA(thread_id_, WM_QUIT, 0, 0);
     thread_.join();
     CloseHandle(ready_);

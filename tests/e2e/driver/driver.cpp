@@ -1,9 +1,11 @@
 #include "tests/e2e/driver/driver.h"
 
+#include <cstdlib>
+
 namespace e2e {
 namespace {
 
-constexpr UINT kSendTimeoutMs = 10000;
+UINT SendTimeoutMs() { return static_cast<UINT>(ScaledMs(10000)); }
 
 struct TopQuery {
   DWORD pid;
@@ -57,8 +59,17 @@ void Post(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+int ScaledMs(int ms) {
+  static const int scale = [] {
+    const char* text = std::getenv("E2E_TIME_SCALE");
+    const int value = text ? std::atoi(text) : 1;
+    return value > 0 ? value : 1;
+  }();
+  return ms * scale;
+}
+
 bool WaitUntil(const std::function<bool()>& pred, int ms) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ScaledMs(ms));
   for (;;) {
     if (pred()) return true;
     if (GetTickCount64() >= end) return false;
@@ -109,12 +120,12 @@ std::string ClassOf(HWND hwnd) {
 
 std::string Text(HWND hwnd) {
   DWORD_PTR len = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &len))
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, SendTimeoutMs(), &len))
     throw DriverError("window does not answer WM_GETTEXTLENGTH");
   std::string buf(len + 1, '\0');
   DWORD_PTR got = 0;
   if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
-                           SMTO_ABORTIFHUNG, kSendTimeoutMs, &got))
+                           SMTO_ABORTIFHUNG, SendTimeoutMs(), &got))
     throw DriverError("window does not answer WM_GETTEXT");
   buf.resize(got);
   return buf;
@@ -125,7 +136,7 @@ bool IsEnabled(HWND hwnd) { return IsWindowEnabled(hwnd) != FALSE; }
 
 bool IsChecked(HWND button) {
   DWORD_PTR state = 0;
-  if (!SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &state))
+  if (!SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, SendTimeoutMs(), &state))
     throw DriverError("button does not answer BM_GETCHECK");
   return state == BST_CHECKED;
 }
@@ -164,10 +175,10 @@ void DoubleClick(HWND control) {
 void TypeText(HWND edit, const std::string& text) {
   if (!IsVisible(edit) || !IsEnabled(edit)) throw DriverError("typing into an unusable edit");
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
-  SendMessageTimeoutA(edit, WM_CLEAR, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
+  SendMessageTimeoutA(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, SendTimeoutMs(), &ignored);
+  SendMessageTimeoutA(edit, WM_CLEAR, 0, 0, SMTO_ABORTIFHUNG, SendTimeoutMs(), &ignored);
   for (unsigned char c : text)
-    SendMessageTimeoutA(edit, WM_CHAR, c, 1, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
+    SendMessageTimeoutA(edit, WM_CHAR, c, 1, SMTO_ABORTIFHUNG, SendTimeoutMs(), &ignored);
 }
 
 std::vector<MsgBox> OpenMessageBoxes(DWORD pid) {

@@ -19,6 +19,10 @@ class DriverError : public std::runtime_error {
 
 constexpr int kDefaultWaitMs = 20000;
 
+// ms times the whole number in E2E_TIME_SCALE (default 1): every wait of the driver goes
+// through it, so a slow machine or an emulated build can be given more time in one place.
+int ScaledMs(int ms);
+
 // Polls pred every 50 ms until it holds or ms have passed; true when it held.
 bool WaitUntil(const std::function<bool()>& pred, int ms = kDefaultWaitMs);
 

@@ -38,7 +38,7 @@ Process::~Process() {
 bool Process::Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
 
 bool Process::WaitExit(int ms) {
-  return WaitForSingleObject(info_.hProcess, static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
+  return WaitForSingleObject(info_.hProcess, static_cast<DWORD>(ScaledMs(ms))) == WAIT_OBJECT_0;
 }
 
 DWORD Process::ExitCode() const {
