@@ -6,7 +6,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 SETUP_PACKAGES=(
   cmake ninja-build g++ zlib1g-dev libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine wine64 xvfb imagemagick fonts-liberation clang libclang-rt-14-dev
+  wine wine64 xvfb imagemagick fonts-liberation clang libclang-rt-14-dev debootstrap
 )
 
 log() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
@@ -37,11 +37,17 @@ build_tree() {
 build_all() {
   build_tree native
   build_tree win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
-  build_tree win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-i686.cmake" -DSETUP_BUILD_TESTS=OFF
+  build_tree win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-i686.cmake"
 }
 
 XVFB_PID=""
 WINE_TMP=""
+# How Wine's programs are started: empty for the machine's 64-bit Wine; start_wine32 puts the
+# 32-bit root's runner here (scripts/wine32), and wine_cmd/wineserver_cmd go through it.
+WINE_RUN=()
+
+wine_cmd() { "${WINE_RUN[@]}" wine "$@"; }
+wineserver_cmd() { "${WINE_RUN[@]}" wineserver "$@"; }
 
 # Starts Xvfb on a free display and a fresh Wine prefix; stop_wine undoes both.
 start_wine() {
@@ -54,27 +60,35 @@ start_wine() {
   export DISPLAY=":$d"
   WINE_TMP=$(mktemp -d /tmp/setup-wine.XXXXXX)
   export WINEPREFIX="$WINE_TMP/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  log "wine prefix $WINEPREFIX on $DISPLAY"
+  log "wine prefix $WINEPREFIX on $DISPLAY${WINE_RUN:+ (32-bit)}"
   init_prefix
+}
+
+# The same with the 32-bit Wine of scripts/wine32 (a win32 prefix). Run inside
+# `scripts/wine32 --session` so that its programs share one session.
+start_wine32() {
+  WINE_RUN=("$ROOT/scripts/wine32")
+  export WINEARCH=win32
+  start_wine "$@"
 }
 
 # Makes the prefix WINEPREFIX ready for the wizard.
 init_prefix() {
-  wineboot -i >/dev/null 2>&1 || true
+  wine_cmd wineboot -i >/dev/null 2>&1 || true
   # The wizard's captions ask for Times New Roman: map it to the Liberation face.
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f >/dev/null 2>&1 || true
-  wineserver -w 2>/dev/null || true
+  wine_cmd reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f >/dev/null 2>&1 || true
+  wineserver_cmd -w 2>/dev/null || true
 }
 
 # No window manager under Xvfb: Wine draws the frames itself, so the wizard can be maximized.
 wine_draws_frames() {
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-  wineserver -w 2>/dev/null || true
+  wine_cmd reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  wineserver_cmd -w 2>/dev/null || true
 }
 
 stop_wine() {
   if [ -n "$WINE_TMP" ]; then
-    WINEPREFIX="$WINE_TMP/prefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$WINE_TMP/prefix" wineserver_cmd -k 2>/dev/null || true
     rm -rf "$WINE_TMP"
     WINE_TMP=""
   fi

@@ -6,15 +6,19 @@ W32_CACHE=${SETUP_WINE32_CACHE:-/var/cache/setup-wine32}
 W32_ROOT=$W32_CACHE/root
 W32_QEMU=$W32_CACHE/qemu/qemu-i386
 W32_SUITE=bookworm
-# What the root holds; a root made with another list is made again.
-W32_INCLUDE=wine,wine32,fonts-wine,procps
+# What the root holds (the Liberation faces as on the machine, so text measures alike); a root
+# made with another list is made again.
+W32_INCLUDE=wine,wine32,fonts-wine,fonts-liberation,procps
 W32_STAMP="debootstrap --arch=i386 --variant=minbase --include=$W32_INCLUDE $W32_SUITE"
 
 # i386 ELF executables and shared objects (e_type 2 or 3), as binfmt_misc magic and mask.
 W32_MAGIC='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 W32_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
-w32_root_ready() { [ "$(cat "$W32_ROOT/.setup-wine32" 2>/dev/null)" = "$W32_STAMP" ]; }
+w32_root_ready() {
+  [ "$(cat "$W32_ROOT/.setup-wine32" 2>/dev/null)" = "$W32_STAMP" ] &&
+    [ -x "$W32_ROOT/usr/bin/wine" ] && [ -x "$W32_ROOT/usr/bin/wineserver" ]
+}
 w32_qemu_ready() { [ -x "$W32_QEMU" ] && [ -f "$W32_CACHE/qemu/.version" ]; }
 w32_ready() { w32_root_ready && w32_qemu_ready; }
 
