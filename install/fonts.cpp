@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "install/font_name.h"
 #include "sys/file_ops.h"
@@ -17,9 +16,14 @@ bool HasExtension(const std::string& name, const char* extension) {
 }
 
 std::optional<std::string> ReadFullName(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // stdio rather than a stream: streams bring the locale machinery into setup.exe.
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return std::nullopt;
+  std::vector<uint8_t> data;
+  uint8_t buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) data.insert(data.end(), buffer, buffer + n);
+  std::fclose(in);
   return TrueTypeFullName(data);
 }
 

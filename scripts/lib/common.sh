@@ -26,18 +26,24 @@ ensure_packages() {
   $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# build_tree NAME [cmake options...]
+# The options of the Windows trees. scripts/test and scripts/release configure build/win32 the
+# same way, so the setup.exe the tests run is the one that is released.
+WIN64_OPTIONS=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake")
+WIN32_OPTIONS=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-i686.cmake")
+
+# build_tree NAME [cmake options...]; BUILD_TARGETS="a b" builds only those targets.
 build_tree() {
   local name=$1; shift
   log "build/$name"
   cmake -S "$ROOT" -B "$ROOT/build/$name" -G Ninja "$@" >/dev/null
-  cmake --build "$ROOT/build/$name" -j "$(nproc)"
+  # shellcheck disable=SC2086  # a list of target names
+  cmake --build "$ROOT/build/$name" -j "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
 build_all() {
   build_tree native
-  build_tree win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
-  build_tree win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-i686.cmake"
+  build_tree win64 "${WIN64_OPTIONS[@]}"
+  build_tree win32 "${WIN32_OPTIONS[@]}"
 }
 
 XVFB_PID=""
@@ -116,4 +122,17 @@ check_pe32() {
   done < <(i686-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p')
   [ $ok -eq 0 ] && echo "ok: $f is PE32 i386, system DLLs only"
   return $ok
+}
+
+# setup.exe travels on every medium: its size has a budget, checked like the imports.
+SETUP_SIZE_BUDGET=$((512 * 1024))
+
+check_size() {
+  local f=$1 budget=$2 size
+  size=$(stat -c %s "$f")
+  if [ "$size" -gt "$budget" ]; then
+    echo "$f: $size bytes, over the budget of $budget" >&2
+    return 1
+  fi
+  echo "ok: $f is $size bytes (budget $budget)"
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "setup_version.h"
 #include "tools/cabtool/commands.h"
 #include "tools/cabtool/medium_commands.h"
 
@@ -28,7 +29,7 @@ const Command kCommands[] = {
 void usage(FILE* to) {
   std::fputs("usage: cabtool COMMAND [options] ...\n\ncommands:\n", to);
   for (const auto& c : kCommands) std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
-  std::fputs("\n'cabtool COMMAND --help' describes a command.\n", to);
+  std::fputs("\n'cabtool COMMAND --help' describes a command, 'cabtool --version' the version.\n", to);
 }
 
 }  // namespace
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "help") {
     usage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("cabtool %s\n", SETUP_VERSION);
     return 0;
   }
   const std::vector<std::string> args(argv + 2, argv + argc);
