@@ -7,6 +7,7 @@ SETUP_PACKAGES=(
   cmake ninja-build g++ zlib1g-dev libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb imagemagick fonts-liberation clang libclang-rt-14-dev debootstrap
+  dpkg-dev zip unzip openssl osslsigncode
 )
 
 log() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
