@@ -8,9 +8,15 @@ include_directories(${CMAKE_BINARY_DIR}/generated)
 set(SETUP_VERSION_QUAD_TEXT
     "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 
-# Paths in __FILE__ and debug information relative to the source tree: two checkouts in
-# different folders give the same objects.
-add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+# Paths in __FILE__ and debug information as seen from the build tree (../../archive/...): two
+# checkouts in different folders give the same objects, and so does a compiler cache that makes
+# the paths relative itself.
+file(RELATIVE_PATH source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" source_from_build "${source_from_build}")
+if(source_from_build STREQUAL "")
+  set(source_from_build .)
+endif()
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=${source_from_build}/)
 
 if(WIN32)
   # Each function and object in a section of its own, so the linker drops what nothing calls;
