@@ -10,6 +10,7 @@
 #include "sys/com_apartment.h"
 #include "sys/errors.h"
 #include "sys/system_message.h"
+#include "install/install_log.h"
 
 namespace install {
 namespace {
@@ -43,7 +44,13 @@ void CreateDesktopShortcut(const std::string& target, const std::optional<std::s
   link->SetPath(target.c_str());
   link->SetWorkingDirectory(text::FolderPart(target).c_str());
   // The shell's results are not checked; a desktop we cannot name gets no link.
-  if (desktop) file->Save(ToWide(*desktop + "\\software.lnk").c_str(), FALSE);
+  if (desktop) {
+    const std::string lnk = *desktop + "\\software.lnk";
+    result = file->Save(ToWide(lnk).c_str(), FALSE);
+    Log("shortcut " + lnk + " to " + target + (SUCCEEDED(result) ? "" : ": " + sys::OleErrorMessage(result)));
+  } else {
+    Log("shortcut skipped: the desktop folder is unknown");
+  }
 }
 
 }  // namespace install

@@ -7,6 +7,7 @@
 #include "install/font_name.h"
 #include "sys/file_ops.h"
 #include "sys/registry.h"
+#include "install/install_log.h"
 
 namespace install {
 namespace {
@@ -53,14 +54,23 @@ std::string FontValueName(const std::string& file_name, const std::optional<std:
 
 void InstallFonts(const std::string& install_dir, const std::optional<std::string>& fonts_folder,
                   const std::vector<std::string>& names) {
-  if (!fonts_folder) return;
+  if (!fonts_folder) {
+    Log("fonts skipped: the Fonts folder is unknown");
+    return;
+  }
   bool added = false;
   for (const std::string& name : names) {
     std::string target = *fonts_folder + "\\" + name;
-    if (sys::FileExists(target)) continue;
+    if (sys::FileExists(target)) {
+      Log("font " + name + " skipped: present in " + *fonts_folder);
+      continue;
+    }
     if (sys::CopyFileTo(install_dir + "\\" + name, target, true)) {
       RegisterFont(target, name);
+      Log("font " + name + " installed");
       added = true;
+    } else {
+      Log("font " + name + " not copied: " + SystemError(GetLastError()));
     }
   }
   // Tell running programs once; a hung window must not hold up the installation.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 
 #include "archive/backup.h"
@@ -10,6 +11,7 @@
 #include "install/engine_config.h"
 #include "install/file_steps.h"
 #include "install/fonts.h"
+#include "install/install_log.h"
 #include "install/install_paths.h"
 #include "install/product_registration.h"
 #include "install/shell_entries.h"
@@ -27,7 +29,11 @@ void CreateFolders(const std::string& install_dir) {
   // Single level each; a folder that exists or lacks its parent is not a failure. The temporary
   // folder itself is made by HoldTempFolder.
   for (const std::string& folder : {install_dir, EngineFolder(install_dir), TempRoot(install_dir)}) {
+    const bool existed = sys::DirectoryExists(folder);
     sys::MakeDirectory(folder);
+    Log("folder " + folder + (existed                        ? ": exists"
+                              : sys::DirectoryExists(folder) ? ": created"
+                                                             : ": not created"));
   }
 }
 
@@ -38,6 +44,7 @@ void CreateFolders(const std::string& install_dir) {
 void HoldTempFolder(sys::TPrivateFolder& hold, const std::string& install_dir) {
   std::string why;
   if (!hold.Hold(TempRoot(install_dir), TempFolder(install_dir), why)) throw archive::EArchiveUnreadable(why);
+  Log("folder " + TempFolder(install_dir) + ": held for the restores");
 }
 
 // One run's request, progress and services, so each step below is a call of a few lines.
@@ -54,7 +61,19 @@ void Reach(Run& run, const Milestone& milestone) {
 
 void RestoreArchive(Run& run, const std::string& archive, const std::string& target,
                     std::optional<Milestone> reached) {
-  run.services.backup.Restore(archive, target);  // false needs no action: the component reported it
+  Log("restore " + archive + " into " + target);
+  const auto started = std::chrono::steady_clock::now();
+  // False needs no action: the component reported it.
+  const bool restored = run.services.backup.Restore(archive, target);
+  if (LogOpen()) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::string& error = run.services.backup.ErrorText();
+    Log("restored " + std::to_string(run.services.backup.RestoredCount()) + " files from " +
+        archive + " in " + std::to_string(static_cast<long>(seconds * 1000)) + " ms" +
+        (restored ? "" : sys::FileExists(archive) ? ", incomplete" : ", archive missing") +
+        (error.empty() ? "" : " (" + error + ")"));
+  }
   if (reached)
     Reach(run, *reached);
   else
@@ -77,12 +96,14 @@ InstallFolders GuardedStretch(Run& run) {
   sys::TPrivateFolder temp_hold;
   HoldTempFolder(temp_hold, dir);
   const std::string temp = TempFolder(dir);
+  Log("step: archives");
   RestoreArchive(run, run.request.source_folder + "setup.cab", temp, kSetupCabRestored);
   RestoreArchive(run, temp + "\\root.cab", dir, kRootCabRestored);
   RestoreArchive(run, temp + "\\engine.cab", engine, std::nullopt);
   Reach(run, kFilesRestored);
   InstallFolders folders{dir, run.request.source_folder, run.services.system.windows(),
                          run.services.system.system()};
+  Log("step: registry (database engine configuration, product registration)");
   WriteRegistry(run.request, engine);
   return folders;
 }
@@ -104,9 +125,13 @@ void RegisterControls(const InstallFolders& folders) {
 
 void CleanUp(const std::string& temp) {
   for (const char* name : {"\\root.cab", "\\engine.cab", "\\logow.nwd", "\\logos.nwd"}) {
-    if (sys::FileExists(temp + name)) sys::RemoveFile(temp + name);
+    if (sys::FileExists(temp + name)) {
+      sys::RemoveFile(temp + name);
+      Log("deleted " + temp + name);
+    }
   }
   if (unsigned long code = sys::RemoveFolder(temp); code != 0) {
+    Log("cannot remove " + temp + ": " + SystemError(code));
     throw EInOutError(InOutErrorMessage(static_cast<int>(code)), static_cast<int>(code));
   }
 }
@@ -135,26 +160,38 @@ void InstallSoftware(const InstallRequest& request, InstallProgress& progress,
                      const InstallServices& services) {
   Run run{request, progress, services};
   InstallFolders folders;
+  Log("step: folders");
   try {
     folders = GuardedStretch(run);
   } catch (const std::exception& e) {
-    // The user sees one fixed text; the cause goes to the debugger.
+    // The user sees one fixed text; the cause goes to the debugger and the log.
     const auto* archive_error = dynamic_cast<const archive::EArchiveUnreadable*>(&e);
     const std::string detail = archive_error ? ": " + archive_error->Detail() : "";
-    OutputDebugStringA((std::string("install: ") + e.what() + detail + "\n").c_str());
+    OutputDebugStringA((std::string("install: ") + e.what() + detail + "
+").c_str());
+    Log("failed: " + Describe(e) + detail + " (shown as \"" + kGuardedFailure + "\")");
     throw ECustomError(kGuardedFailure);
   } catch (...) {
+    Log(std::string("failed: unknown exception (shown as \"") + kGuardedFailure + "\")");
     throw ECustomError(kGuardedFailure);
   }
   Reach(run, kRegistryWritten);
+  Log("step: program group");
   ProgramGroup(request);
+  Log("step: listed files");
   CopyListedFiles(request.file_lines, folders);
+  Log("step: shared libraries");
   CopySharedLibraries(folders);
+  Log("step: control registration");
   RegisterControls(folders);
+  Log("step: desktop shortcut");
   CreateDesktopShortcut(ProgramPath(request), services.system.desktop());
+  Log("step: fonts");
   InstallFonts(request.install_dir, services.system.fonts(),
                services.font_files(request.install_dir));
+  Log("step: program executable");
   CopyProgramExecutable(folders, request.executable);
+  Log("step: clean-up");
   CleanUp(TempFolder(request.install_dir));
 }
 

@@ -6,6 +6,7 @@
 #include "sys/file_ops.h"
 #include "sys/library.h"
 #include "sys/system_message.h"
+#include "install/install_log.h"
 
 namespace install {
 
@@ -20,8 +21,12 @@ void CopySharedLibraries(const InstallFolders& folders) {
   const std::string& system_dir = RequireSystemDir(folders);
   for (const char* name : kLibraries) {
     std::string target = system_dir + "\\" + name;
-    if (!sys::FileExists(target)) {
-      sys::CopyFileTo(folders.install_dir + "\\" + name, target, true);
+    if (sys::FileExists(target)) {
+      Log("skipped " + target + ": present");
+    } else if (sys::CopyFileTo(folders.install_dir + "\\" + name, target, true)) {
+      Log("copied " + folders.install_dir + "\\" + name + " to " + target);
+    } else {
+      Log("not copied " + target + ": " + SystemError(GetLastError()));
     }
   }
 }
@@ -29,18 +34,32 @@ void CopySharedLibraries(const InstallFolders& folders) {
 void RegisterServerLibrary(const std::string& path) {
   sys::Library library;
   if (unsigned long code = library.Load(path); code != 0) {
+    Log("cannot load " + path + ": " + SystemError(code));
     throw Exception(sys::SysErrorMessage(code) + ": " + path);
   }
   using RegisterFn = HRESULT(STDAPICALLTYPE*)();
   auto entry = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(library.Entry("DllRegisterServer")));
-  if (entry == nullptr) throw sys::Win32Error(GetLastError());
-  if (HRESULT result = entry(); FAILED(result)) throw sys::OleSysError(result);
+  if (entry == nullptr) {
+    const unsigned long code = GetLastError();
+    Log("no DllRegisterServer in " + path + ": " + SystemError(code));
+    throw sys::Win32Error(code);
+  }
+  if (HRESULT result = entry(); FAILED(result)) {
+    Log("registration of " + path + " failed: " + sys::OleErrorMessage(result));
+    throw sys::OleSysError(result);
+  }
+  Log("registered " + path);
 }
 
 void CopyProgramExecutable(const InstallFolders& folders, const std::string& executable) {
   std::string source = folders.source_folder + executable;
-  if (sys::FileExists(source)) {
-    sys::CopyFileTo(source, folders.install_dir + "\\" + executable, false);
+  const std::string target = folders.install_dir + "\\" + executable;
+  if (!sys::FileExists(source)) {
+    Log("skipped " + source + ": not on the medium");
+  } else if (sys::CopyFileTo(source, target, false)) {
+    Log("copied " + source + " to " + target);
+  } else {
+    Log("not copied " + source + " to " + target + ": " + SystemError(GetLastError()));
   }
 }
 

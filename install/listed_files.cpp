@@ -1,9 +1,12 @@
 #include "install/file_steps.h"
 
+#include <windows.h>
+
 #include "base/exception.h"
 #include "base/text_rules.h"
 #include "inf/files_entry.h"
 #include "sys/file_ops.h"
+#include "install/install_log.h"
 
 namespace install {
 namespace {
@@ -36,7 +39,11 @@ void CopyListedFiles(const std::vector<std::string>& lines, const InstallFolders
     if (text::IsBlank(line)) continue;
     std::string target = ExpandTarget(ListedTarget(line), folders);
     MakeTargetFolder(FolderPart(target));
-    sys::CopyFileTo(folders.source_folder + FileNamePart(target), target, false);
+    const std::string source = folders.source_folder + FileNamePart(target);
+    const bool copied = sys::CopyFileTo(source, target, false);
+    const unsigned long code = copied ? 0 : GetLastError();
+    Log(copied ? "copied " + source + " to " + target
+               : "not copied " + source + " to " + target + ": " + SystemError(code));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "install/shell_entries.h"
 
 #include "sys/dde_client.h"
+#include "install/install_log.h"
 
 namespace install {
 
@@ -16,7 +17,13 @@ void CreateProgramGroup(const std::string& group, const std::string& program_pat
   sys::DdeConversation conversation;
   // An empty topic lets Program Manager answer with any of its topics.
   conversation.SetLink("PROGMAN", "");
-  conversation.ExecuteMacro(ProgramGroupCommands(group, program_path, title));
+  const std::string commands = ProgramGroupCommands(group, program_path, title);
+  std::string shown = commands;  // one log line: the line ends as blanks
+  for (char& c : shown)
+    if (c == '\r' || c == '\n') c = ' ';
+  Log("program group commands: " + shown);
+  // The conversation's results are not tested: a shell without Program Manager gets no group.
+  conversation.ExecuteMacro(commands);
 }
 
 }  // namespace install

@@ -33,7 +33,7 @@ struct Options {
   bool help = false;
   Mode mode = Mode::Wizard;
   std::optional<RestartPolicy> restart;  // none: the mode's default
-  std::optional<std::string> log, answers_file, media;
+  std::optional<std::string> log, answers_file;
   Answers answers;
 
   RestartPolicy EffectiveRestart() const {
