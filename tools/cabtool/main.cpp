@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"create", cabtool::cmd_create, "build an archive from files and folders"},
     {"medium", cabtool::cmd_medium, "build a whole distribution medium from a folder"},
     {"check-inf", cabtool::cmd_check_inf, "check a setup.inf with the installer's rules"},
+    {"answers", cabtool::cmd_answers, "write or check an answer file for a silent install"},
 };
 
 void usage(FILE* to) {
