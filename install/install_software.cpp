@@ -167,8 +167,7 @@ void InstallSoftware(const InstallRequest& request, InstallProgress& progress,
     // The user sees one fixed text; the cause goes to the debugger and the log.
     const auto* archive_error = dynamic_cast<const archive::EArchiveUnreadable*>(&e);
     const std::string detail = archive_error ? ": " + archive_error->Detail() : "";
-    OutputDebugStringA((std::string("install: ") + e.what() + detail + "
-").c_str());
+    OutputDebugStringA((std::string("install: ") + e.what() + detail + "\n").c_str());
     Log("failed: " + Describe(e) + detail + " (shown as \"" + kGuardedFailure + "\")");
     throw ECustomError(kGuardedFailure);
   } catch (...) {
