@@ -95,20 +95,23 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 }
 
 // The program's top-level windows that are showing (message boxes and the silent window).
+struct WindowSearch {
+  DWORD pid;
+  std::vector<HWND> found;
+};
+
+// A named CALLBACK, not a lambda: on i686 the enumeration calls it as stdcall.
+BOOL CALLBACK CollectVisibleOf(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<WindowSearch*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if (owner == s->pid && IsWindowVisible(w)) s->found.push_back(w);
+  return TRUE;
+}
+
 std::vector<HWND> VisibleWindowsOf(DWORD pid) {
-  struct Search {
-    DWORD pid;
-    std::vector<HWND> found;
-  } search{pid, {}};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == s->pid && IsWindowVisible(w)) s->found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{pid, {}};
+  EnumWindows(CollectVisibleOf, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
