@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws cabtool.ico: a teal-to-black gradient tile with three white stacked disks (a medium)."""
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../scripts/lib'))
+from ico import write_ico  # noqa: E402
 
 
 def pixel(x, y, size):
@@ -15,26 +18,6 @@ def pixel(x, y, size):
     return (level, level, 0, 0xFF)  # BGRA
 
 
-def image(size):
-    rows = []
-    for y in reversed(range(size)):  # bottom-up
-        rows.append(b"".join(struct.pack("4B", *pixel(x, y, size)) for x in range(size)))
-    mask_row = b"\0" * (((size + 31) // 32) * 4)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    return header + b"".join(rows) + mask_row * size
-
-
-def main(path):
-    sizes = (16, 32, 48)
-    images = [image(s) for s in sizes]
-    out = struct.pack("<HHH", 0, 1, len(sizes))
-    offset = 6 + 16 * len(sizes)
-    for size, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    with open(path, "wb") as f:
-        f.write(out + b"".join(images))
-
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "cabtool.ico")
+    write_ico(sys.argv[1] if len(sys.argv) > 1 else "cabtool.ico", pixel)
