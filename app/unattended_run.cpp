@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/restart.h"
 #include "app/silent_window.h"
@@ -18,6 +19,7 @@
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "unattended/answers.h"
+#include "setup_version.h"
 
 using install::Log;
 using unattended::Mode;
@@ -95,9 +97,9 @@ class Progress : public install::InstallProgress {
 };
 
 // The archive component as the form sets it up, but it never waits for a person: a further
-// volume must lie beside the first, and its error box goes to the log.
+// volume must lie beside the first or in the /media folder, and its error box goes to the log.
 void SetUpBackup(TBackupFile& backup, Progress& progress, SilentWindow* window,
-                 const std::string& first_volume) {
+                 const std::string& first_volume, const std::optional<std::string>& media) {
   backup.SetBackupMode(bmAll);
   backup.RestoreMode = rmAll;
   backup.RestoreFullPath = false;
@@ -107,13 +109,22 @@ void SetUpBackup(TBackupFile& backup, Progress& progress, SilentWindow* window,
     if (window) window->SetArchivePercent(percent);
     if (progress.Cancelled()) go_on = false;
   };
-  backup.OnNeedDisk = [first_volume](TBackupFile&, uint16_t disk, bool& go_on) {
+  backup.OnNeedDisk = [first_volume, media](TBackupFile& sender, uint16_t disk, bool& go_on) {
     char number[8];
     std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(disk));
-    const std::string path = archive::volume_path(first_volume, number);
+    const std::string beside = archive::volume_path(first_volume, number);
+    std::string path = beside;
+    sender.VolumeFolder.clear();
+    if (!sys::FileExists(beside) && media) {
+      const bool separated = media->back() == '\\' || media->back() == ':';
+      path = archive::volume_path(*media + (separated ? "" : "\\") + text::FileNamePart(first_volume),
+                                  number);
+      sender.VolumeFolder = *media;
+    }
     if (!sys::FileExists(path)) {
-      Log("disk " + std::to_string(disk) + " missing: " + path + " not found");
-      throw Exception("Disk " + std::to_string(disk) + " is missing (" + path + ")");
+      const std::string where = beside + (path == beside ? "" : " nor " + path);
+      Log("disk " + std::to_string(disk) + " missing: " + where + " not found");
+      throw Exception("Disk " + std::to_string(disk) + " is missing (" + where + ")");
     }
     Log("disk " + std::to_string(disk) + ": " + path);
     go_on = true;
@@ -152,7 +163,7 @@ int Restart(unattended::RestartPolicy policy) {
 }  // namespace
 
 void LogStart(const std::string& command_line, const std::string& source_folder) {
-  Log("setup.exe 1.0.0.0 started: " + ui::Application().ExeName());
+  Log("setup.exe " SETUP_VERSION " started: " + ui::Application().ExeName());
   // No switch carries a secret: the server name and user data are not secret here.
   Log("command line: " + command_line);
   Log("medium folder: " + source_folder);
@@ -201,7 +212,7 @@ int RunUnattended(const unattended::Options& options, const std::string& source_
   Progress progress(window.get());
   progress.Reach(install::kStarted);
   TBackupFile backup;
-  SetUpBackup(backup, progress, window.get(), source_folder + "setup.cab");
+  SetUpBackup(backup, progress, window.get(), source_folder + "setup.cab", options.media);
   try {
     install::InstallSoftware(request, progress, install::RealServices(backup));
   } catch (const std::exception& e) {

@@ -73,6 +73,7 @@ bool TBackupFile::Restore(std::string ArchiveName, std::string TargetFolder) {
   folder_ = TargetFolder;
   volumes_.clear();
   restored_ = 0;
+  written_ = 0;
   continue_ = true;
   if (!archive::file_exists(ArchiveName)) return false;
   if (!decoder_) decoder_ = std::make_unique<archive::ChunkDecoder>();
@@ -205,7 +206,7 @@ void TBackupFile::switch_volume(ArchiveReader& in, const std::string& archive_na
       OnNeedDisk(*this, disk_number(disk_text, marker, volume_), continue_);
     else
       continue_ = ask_for_disk(disk_text);
-    next = archive::volume_path(archive_name, number);
+    next = archive::volume_path(volume_base(archive_name), number);
   } while (!archive::file_exists(next) && continue_);
   if (!continue_) return;
 
@@ -222,6 +223,14 @@ void TBackupFile::switch_volume(ArchiveReader& in, const std::string& archive_na
     out.set_dos_time(last_stamp_);
     out.close();
   }
+}
+
+std::string TBackupFile::volume_base(const std::string& archive_name) const {
+  if (VolumeFolder.empty()) return archive_name;
+  const auto sep = archive_name.find_last_of("\\/:");
+  const std::string name = sep == std::string::npos ? archive_name : archive_name.substr(sep + 1);
+  const bool ends_in_separator = VolumeFolder.find_last_of("\\/:") == VolumeFolder.size() - 1;
+  return VolumeFolder + (ends_in_separator ? "" : "\\") + name;
 }
 
 bool TBackupFile::ask_for_disk(const std::string& disk_text) {

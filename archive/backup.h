@@ -78,6 +78,9 @@ class TBackupFile {
   // Ours: a file to restore is skipped because its folder cannot be made. The restore goes on
   // as without it; a tool can name the file.
   TFolderFailedEvent OnFolderFailed;
+  // Ours: the folder further volumes are looked for in; empty means beside the first volume.
+  // OnNeedDisk may set it for the volume it was asked for.
+  std::string VolumeFolder;
 
   archive::ProcessMessagesFn ProcessMessages;
   archive::MessageBoxFn MessageBox;
@@ -92,6 +95,8 @@ class TBackupFile {
   // way, or what was wrong with its data.
   const std::string& FailureDetail() const { return failure_; }
   int RestoredCount() const { return restored_; }
+  // The bytes the last restore wrote into files.
+  int64_t RestoredBytes() const { return written_; }
 
  private:
   void RestoreStream(archive::ArchiveReader& in, archive::File* out, bool DoRestore);
@@ -106,6 +111,7 @@ class TBackupFile {
   void switch_volume(archive::ArchiveReader& in, const std::string& archive_name,
                      const std::string& marker);
   bool ask_for_disk(const std::string& disk_text);
+  std::string volume_base(const std::string& archive_name) const;
   void fail_file(std::string detail);
   void chunk_done(std::size_t produced);
   TPercentage percent() const;

@@ -69,7 +69,8 @@ void RestoreArchive(Run& run, const std::string& archive, const std::string& tar
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string& error = run.services.backup.ErrorText();
-    Log("restored " + std::to_string(run.services.backup.RestoredCount()) + " files from " +
+    Log("restored " + std::to_string(run.services.backup.RestoredCount()) + " files (" +
+        std::to_string(run.services.backup.RestoredBytes()) + " bytes) from " +
         archive + " in " + std::to_string(static_cast<long>(seconds * 1000)) + " ms" +
         (restored ? "" : sys::FileExists(archive) ? ", incomplete" : ", archive missing") +
         (error.empty() ? "" : " (" + error + ")"));

@@ -44,12 +44,13 @@ const Switch kSwitches[] = {
     {"dir", Takes::Value, [](Options& o, std::string v) { o.answers.dir = v; }},
     {"answers", Takes::Value, [](Options& o, std::string v) { o.answers_file = v; }},
     {"log", Takes::Value, [](Options& o, std::string v) { o.log = v; }},
+    {"media", Takes::Value, [](Options& o, std::string v) { o.media = v; }},
     {"restart", Takes::Value, [](Options& o, std::string v) { o.restart = ParseRestart(v); }},
 };
 
 // Files and folders must be named; an empty answer is an answer (and fails its check later).
 bool NeedsNonEmpty(std::string_view name) {
-  return name == "answers" || name == "log";
+  return name == "answers" || name == "log" || name == "media";
 }
 
 void ApplyArgument(Options& options, const std::string& argument) {
@@ -109,7 +110,7 @@ Options ParseCommandLine(std::string_view text) {
 
 std::string HelpText() {
   return "setup [/silent | /verysilent] [answers] [/answers=FILE] [/restart=no|yes|ask]\n"
-         "      [/log=FILE]\n"
+         "      [/media=FOLDER] [/log=FILE]\n"
          "\n"
          "/silent\tno questions: one small progress window\n"
          "/verysilent\tno window at all\n"
@@ -120,6 +121,7 @@ std::string HelpText() {
          "/dir=FOLDER\tinstallation directory\n"
          "/answers=FILE\tthe answers as a [Answers] section; switches override it\n"
          "/restart=no|yes|ask\tafter the installation (silent default: no)\n"
+         "/media=FOLDER\tfurther disk volumes, when not beside setup.cab\n"
          "/log=FILE\twrite an installation log (also with the wizard)\n"
          "\n"
          "Exit codes: 0 installed, 1 failed, 2 bad command line or answers, 3 cancelled,\n"

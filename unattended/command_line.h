@@ -34,6 +34,7 @@ struct Options {
   Mode mode = Mode::Wizard;
   std::optional<RestartPolicy> restart;  // none: the mode's default
   std::optional<std::string> log, answers_file;
+  std::optional<std::string> media;  // further disk volumes when they are not beside the first
   Answers answers;
 
   RestartPolicy EffectiveRestart() const {

@@ -10,6 +10,7 @@
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/support.h"
 #include "tests/e2e/wizard.h"
+#include "setup_version.h"
 
 namespace e2e {
 namespace {
@@ -168,9 +169,10 @@ TEST(Unattended, SilentInstallLeavesWhatTheWizardLeaves) {
   EXPECT_EQ(silent, wizard);
 
   const std::string text = ReadFile(log);
-  for (const char* line : {"command line: /software=STOCK \"/user=Ann Smith\"",
+  for (const char* line : {"setup.exe " SETUP_VERSION " started: ", "command line: /software=STOCK \"/user=Ann Smith\"",
                            "user: Ann Smith", "server: DB01", "directory: c:\\e2estock",
-                           "step: archives", "disk 2: ", "restored 7 files from c:\\TEMP\\NWD\\root.cab",
+                           "step: archives", "disk 2: ", "restored 7 files (",
+                           " bytes) from c:\\TEMP\\NWD\\root.cab",
                            "key HKLM\\Software\\NWD", "  ServerName REG_SZ \"DB01\"",
                            "program group commands: [CreateGroup(\"Stock Keeper\")]",
                            "registered " , "font LiberationMono-Regular.ttf installed",
@@ -220,10 +222,12 @@ TEST(Unattended, VerySilentShowsNothingAndReportsByExitCodeAndLog) {
 TEST(Unattended, FailuresAreLoggedWithTheirCause) {
   testsupport::DdeRecorder progman;  // without it the group step starts a Program Manager
   const std::string dir = "c:\\e2eledger";
-  // A further volume that is not beside the first: no prompt, a failure with its reason.
+  // A further volume that is not beside the first: no prompt, a failure with its reason; the
+  // same medium installs when /media names the folder that holds it.
   {
     const std::string medium = SpannedMedium();
-    DeleteIfExists(medium + "\\setup.002");
+    const std::string elsewhere = ScratchDir("unattended-disk2");
+    ASSERT_TRUE(MoveFileA((medium + "\\setup.002").c_str(), (elsewhere + "\\setup.002").c_str()));
     ForgetInstallation(dir);
     const std::string log = LogPath("volume");
     bool showed = true;
@@ -234,6 +238,14 @@ TEST(Unattended, FailuresAreLoggedWithTheirCause) {
                              "outcome: failed: Registry Updation Errors !!", "exit code 1"})
       EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
     EXPECT_FALSE(Has(text, "step: registry")) << "the registry stage is not reached";
+
+    ForgetInstallation(dir);
+    const std::string media_log = LogPath("media");
+    EXPECT_EQ(RunWithoutWindows(medium, {"/verysilent", "/software=LEDGER", "/user=Bo", "/dir=" + dir,
+                                         "/media=" + elsewhere, "/log=" + media_log}, showed), 0u);
+    const std::string media_text = ReadFile(media_log);
+    for (const std::string line : {"disk 2: " + elsewhere + "\\setup.002", std::string("exit code 0")})
+      EXPECT_TRUE(Has(media_text, line)) << line << "\n" << media_text;
   }
   // A temporary folder that keeps a file of its own: the last step fails with the system's code.
   {

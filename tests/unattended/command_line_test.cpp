@@ -36,7 +36,7 @@ TEST(CommandLine, SplitsOnBlanksWithQuotesGrouping) {
 TEST(CommandLine, SwitchesAreCaseInsensitiveWithSlashOrDash) {
   Options o = ParseCommandLine("-VerySilent /USER=Ann /Org=Acme -backend=SQL /Server=db01 "
                                "/DIR=C:\\Stock /software=stock /LOG=c:\\s.log -Restart=Yes "
-                               "/answers=a.ini");
+                               "/answers=a.ini /Media=e:\\disks");
   EXPECT_TRUE(o.any);
   EXPECT_EQ(o.mode, Mode::VerySilent);
   EXPECT_EQ(o.answers.user, "Ann");  // values keep their case: the engine's rules decide
@@ -47,6 +47,7 @@ TEST(CommandLine, SwitchesAreCaseInsensitiveWithSlashOrDash) {
   EXPECT_EQ(o.answers.software, "stock");
   EXPECT_EQ(o.log, "c:\\s.log");
   EXPECT_EQ(o.answers_file, "a.ini");
+  EXPECT_EQ(o.media, "e:\\disks");
   EXPECT_EQ(o.EffectiveRestart(), RestartPolicy::Yes);
 }
 
@@ -69,7 +70,7 @@ TEST(CommandLine, RefusalsNameTheArgument) {
     const char* message;
   } cases[] = {
       {"/quiet", "Unknown switch /quiet"},
-      {"/media=d:\\", "Unknown switch /media=d:\\"},
+      {"/media=", "/media needs a value"},
       {"stock", "Unexpected argument \"stock\" (switches start with /)"},
       {"/", "Unexpected argument \"/\" (switches start with /)"},
       {"/silent=yes", "/silent takes no value"},
