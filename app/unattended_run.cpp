@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -111,7 +110,7 @@ void SetUpBackup(TBackupFile& backup, Progress& progress, SilentWindow* window,
   };
   backup.OnNeedDisk = [first_volume, media](TBackupFile& sender, uint16_t disk, bool& go_on) {
     char number[8];
-    std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(disk));
+    wsprintfA(number, "%03u", static_cast<unsigned>(disk));
     const std::string beside = archive::volume_path(first_volume, number);
     std::string path = beside;
     sender.VolumeFolder.clear();

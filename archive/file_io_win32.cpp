@@ -4,9 +4,25 @@
 #include <algorithm>
 
 #include "archive/file_io.h"
+#include "archive/file_time_win32.h"
 #include "archive/target_path.h"
 
 namespace archive {
+
+int32_t file_time_to_dos(const FILETIME& utc) {
+  FILETIME local;
+  WORD date = 0, time = 0;
+  if (!FileTimeToLocalFileTime(&utc, &local)) return 0;
+  if (!FileTimeToDosDateTime(&local, &date, &time)) {
+    // Outside the years 1980 to 2107: clamp to the nearer end instead of giving no date.
+    FILETIME first;
+    DosDateTimeToFileTime(0x0021, 0, &first);  // 1980-01-01 00:00:00
+    const bool before = CompareFileTime(&local, &first) < 0;
+    date = before ? 0x0021 : 0xFF9F;  // 2107-12-31
+    time = before ? 0 : 0xBF7D;       // 23:59:58
+  }
+  return static_cast<int32_t>(uint32_t{date} << 16 | time);
+}
 
 namespace {
 
@@ -28,21 +44,6 @@ bool dos_to_file_time(int32_t dos_time, FILETIME& utc) {
   const auto u = static_cast<uint32_t>(dos_time);
   return DosDateTimeToFileTime(static_cast<WORD>(u >> 16), static_cast<WORD>(u), &local) &&
          LocalFileTimeToFileTime(&local, &utc);
-}
-
-int32_t file_time_to_dos(const FILETIME& utc) {
-  FILETIME local;
-  WORD date = 0, time = 0;
-  if (!FileTimeToLocalFileTime(&utc, &local)) return 0;
-  if (!FileTimeToDosDateTime(&local, &date, &time)) {
-    // Outside the years 1980 to 2107: clamp to the nearer end instead of giving no date.
-    FILETIME first;
-    DosDateTimeToFileTime(0x0021, 0, &first);  // 1980-01-01 00:00:00
-    const bool before = CompareFileTime(&local, &first) < 0;
-    date = before ? 0x0021 : 0xFF9F;  // 2107-12-31
-    time = before ? 0 : 0xBF7D;       // 23:59:58
-  }
-  return static_cast<int32_t>(uint32_t{date} << 16 | time);
 }
 
 DWORD attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
@@ -309,26 +310,5 @@ bool set_file_dos_time(const std::string& path, int32_t dos_time) {
 }
 
 bool remove_file(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
-
-std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) {
-  std::string pattern = path;
-  if (!pattern.empty() && pattern.back() != '\\') pattern += '\\';
-  pattern += '*';
-  WIN32_FIND_DATAA fd;
-  const HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::vector<FolderEntry> entries;
-  do {
-    const std::string name = fd.cFileName;
-    if (name == "." || name == "..") continue;
-    const bool dir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-    const uint64_t size = dir ? 0 : (uint64_t{fd.nFileSizeHigh} << 32 | fd.nFileSizeLow);
-    entries.push_back(FolderEntry{name, dir, size, file_time_to_dos(fd.ftLastWriteTime)});
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
-  std::sort(entries.begin(), entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-  return entries;
-}
 
 }  // namespace archive

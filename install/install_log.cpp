@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 
 #include "base/exception.h"
 #include "sys/errors.h"
@@ -31,8 +30,9 @@ std::string TimeStamp() {
   SYSTEMTIME t;
   GetLocalTime(&t);
   char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay,
-                t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+  // The system's formatter: the C library's would bring its floating-point printer along.
+  wsprintfA(text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay, t.wHour,
+            t.wMinute, t.wSecond, t.wMilliseconds);
   return text;
 }
 
@@ -57,7 +57,7 @@ std::string Describe(const std::exception& e) {
     return text + " (" + SystemError(win32->ErrorCode) + ")";
   if (auto* ole = dynamic_cast<const EOleSysError*>(&e)) {
     char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(ole->ErrorCode));
+    wsprintfA(code, "0x%08lX", static_cast<unsigned long>(ole->ErrorCode));
     return text + " (HRESULT " + code + ")";
   }
   return text;

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <optional>
 
 #include "archive/backup.h"
@@ -62,16 +61,16 @@ void Reach(Run& run, const Milestone& milestone) {
 void RestoreArchive(Run& run, const std::string& archive, const std::string& target,
                     std::optional<Milestone> reached) {
   Log("restore " + archive + " into " + target);
-  const auto started = std::chrono::steady_clock::now();
+  // The system's tick count: the C++ clock would bring the POSIX thread library's along.
+  const DWORD started = GetTickCount();
   // False needs no action: the component reported it.
   const bool restored = run.services.backup.Restore(archive, target);
   if (LogOpen()) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const DWORD elapsed_ms = GetTickCount() - started;
     const std::string& error = run.services.backup.ErrorText();
     Log("restored " + std::to_string(run.services.backup.RestoredCount()) + " files (" +
         std::to_string(run.services.backup.RestoredBytes()) + " bytes) from " +
-        archive + " in " + std::to_string(static_cast<long>(seconds * 1000)) + " ms" +
+        archive + " in " + std::to_string(elapsed_ms) + " ms" +
         (restored ? "" : sys::FileExists(archive) ? ", incomplete" : ", archive missing") +
         (error.empty() ? "" : " (" + error + ")"));
   }

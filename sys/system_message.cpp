@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 
 namespace sys {
 
@@ -23,7 +22,8 @@ std::string OleErrorMessage(long hresult) {
   std::string text = SysErrorMessage(static_cast<unsigned long>(hresult));
   if (!text.empty()) return text;
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "OLE error %.8lx", static_cast<unsigned long>(hresult));
+  // The system's formatter: the C library's would bring its floating-point printer along.
+  wsprintfA(buffer, "OLE error %08lx", static_cast<unsigned long>(hresult));
   return buffer;
 }
 

@@ -22,6 +22,10 @@ Answers LoadAnswerFile(const std::string& path, const CaseFold& fold);
 // Switches override the file, one answer at a time.
 Answers Merge(const Answers& file, const Answers& switches);
 
+// The software keys of [Softwares], in order, and as the messages list them ("A, B").
+std::vector<std::string> SoftwareKeys(const IniFile& inf);
+std::string Joined(const std::vector<std::string>& items);
+
 // "paradox", "access", "interbase", "sql" (any case) or "0" to "3": the BackEnd item index.
 int ParseBackEnd(const std::string& text);
 

@@ -126,9 +126,7 @@ check_pe32() {
 }
 
 # setup.exe travels on every medium: its size has a budget, checked like the imports.
-# The aim is 512 KB; the unattended mode and its log took the file from 509,440 to 565,760
-# bytes (with that code at -Os), so the check holds it at 576 KB until the weight is found.
-SETUP_SIZE_BUDGET=$((576 * 1024))
+SETUP_SIZE_BUDGET=$((512 * 1024))
 
 check_size() {
   local f=$1 budget=$2 size
