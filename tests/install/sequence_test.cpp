@@ -8,6 +8,7 @@
 
 #include "archive/writer.h"
 #include "base/exception.h"
+#include "install/install_log.h"
 #include "install/install_paths.h"
 #include "install/install_software.h"
 #include "sys/com_apartment.h"
@@ -49,6 +50,7 @@ class Sequence : public ::testing::Test {
     run.request.registry_lines = {"Edition=Pro"};
     WriteFile(root / "src\\stock.dat", "listed");
     WriteFile(root / "src\\stock.exe", "medium exe");
+    log.Open(root / "install.log");
     folders = {[this] { return std::optional(root / "win"); },
                [this] { return std::optional(root / "sys"); },
                [this] { return std::optional(root / "desk"); },
@@ -79,6 +81,10 @@ class Sequence : public ::testing::Test {
     MakeArchive(root / "src\\setup.cab", root / "stage", setup);
   }
   void Install() { run.Install(folders); }
+  // The cause the user does not see, as the installation log keeps it.
+  bool Logged(const std::string& part) {
+    return ReadFile(root / "install.log").find(part) != std::string::npos;
+  }
   std::string Product(const std::string& name) {
     return enginetest::ReadString(hklm->Root(), "Software\\NWD", name);
   }
@@ -91,6 +97,7 @@ class Sequence : public ::testing::Test {
   enginetest::FakeRun run;
   install::SystemFolders folders;
   std::string oc30_kind = "ok";
+  install::LogFile log;
 };
 
 const std::vector<std::string> kThroughRegistry = {
@@ -150,6 +157,8 @@ TEST_F(Sequence, DamagedArchiveHeaderIsARegistryUpdationError) {
   EXPECT_TRUE(run.events.empty());
   EXPECT_FALSE(enginetest::KeyPresent(hklm->Root(), "Software\\NWD"));
   EXPECT_TRUE(Exists(kTempFolder));  // no clean-up after a failure
+  EXPECT_TRUE(Logged("its header is incomplete (shown as \"Registry Updation Errors !!\")"))
+      << ReadFile(root / "install.log");
 }
 
 // Without setup.cab nothing is restored and that alone is no failure; the registry decides.
@@ -179,6 +188,10 @@ TEST_F(Sequence, RegistryFailuresBecomeRegistryUpdationErrorsAndUndoNothing) {
         << c.what;
     EXPECT_TRUE(Exists(run.request.install_dir + "\\mlengine")) << c.what;
   }
+  const std::string text = ReadFile(root / "install.log");
+  EXPECT_NE(text.find("failed: SOFTWARE key does not exist."), std::string::npos) << text;
+  EXPECT_NE(text.find("cannot create key HKLM\\SOFTWARE\\Borland\\: error 1021"), std::string::npos)
+      << "the volatile parent's code\n" << text;
 }
 
 TEST_F(Sequence, MissingSetupArchiveStillInstallsTheRest) {
@@ -208,6 +221,7 @@ TEST_F(Sequence, LeftoverFileInTheTemporaryFolderIsIoError145AfterEverythingElse
   EXPECT_TRUE(Exists(std::string(kTempFolder) + "\\extra.txt"));
   EXPECT_FALSE(Exists(std::string(kTempFolder) + "\\root.cab"));
   EXPECT_FALSE(Exists(std::string(kTempFolder) + "\\logow.nwd"));
+  EXPECT_TRUE(Logged("cannot remove C:\\TEMP\\NWD: error 145")) << ReadFile(root / "install.log");
 }
 
 TEST_F(Sequence, FailedControlRegistrationStopsWithItsOwnMessage) {
@@ -226,6 +240,7 @@ TEST_F(Sequence, FailedControlRegistrationStopsWithItsOwnMessage) {
   EXPECT_FALSE(Exists(root / "fonts\\demo.fon"));
   EXPECT_EQ(ReadFile(run.request.install_dir + "\\stock.exe"), "restored exe");
   EXPECT_TRUE(Exists(std::string(kTempFolder) + "\\root.cab"));  // no clean-up
+  EXPECT_TRUE(Logged("oc30.dll failed: OLE error a0041234")) << ReadFile(root / "install.log");
 }
 
 TEST(InstallPaths, DriveTempAndEngineFolders) {
