@@ -5,16 +5,17 @@
 #include "archive/chunk_decoder.h"
 #include "archive/file_io.h"
 #include "archive/format.h"
-#include "archive/reader.h"
+#include "archive/stream_reader.h"
 #include "archive/target_path.h"
+#include "base/text_rules.h"
 
-using archive::ArchiveReader;
 using archive::File;
+using archive::StoredEntry;
+using archive::StreamReader;
 
 namespace {
 
 constexpr const char* kCannotReadFile = "Cannot read file";
-constexpr const char* kInvalidArchiveType = "Invalid archive type";
 constexpr const char* kInsertDisk = "Please insert disk %s and click OK to continue.";
 
 std::string without_leading_zeros(const std::string& text) {
@@ -57,6 +58,28 @@ Split split_target(const std::string& folder, const std::string& path) {
 
 }  // namespace
 
+// One data stream of a restore: its bytes go to the output file, and each chunk keeps the
+// windows alive and reports progress ("EC2" chunks only while a file is written).
+class TBackupFile::Sink final : public archive::StreamSink {
+ public:
+  Sink(TBackupFile& owner, File* out, bool do_restore)
+      : owner_(owner), out_(out), do_restore_(do_restore) {}
+  bool go_on() override { return owner_.continue_; }
+  bool decode() const override { return do_restore_; }
+  void chunk(archive::StreamKind kind, std::span<const uint8_t> bytes) override {
+    // A short write is a failed file in both stream kinds.
+    if (do_restore_ && !bytes.empty() && !out_->write(bytes.data(), bytes.size()))
+      throw EInOutError("Write error", 0);
+    owner_.process_messages();
+    if (out_ || kind == archive::StreamKind::Lzrw) owner_.chunk_done(bytes.size());
+  }
+
+ private:
+  TBackupFile& owner_;
+  File* out_;
+  bool do_restore_;
+};
+
 TBackupFile::TBackupFile() = default;
 TBackupFile::~TBackupFile() = default;
 
@@ -71,28 +94,23 @@ bool TBackupFile::Restore(std::string ArchiveName, std::string TargetFolder) {
   error_.clear();
   failure_.clear();
   folder_ = TargetFolder;
-  volumes_.clear();
   restored_ = 0;
   written_ = 0;
   continue_ = true;
   if (!archive::file_exists(ArchiveName)) return false;
   if (!decoder_) decoder_ = std::make_unique<archive::ChunkDecoder>();
 
-  ArchiveReader in;
+  StreamReader in(*decoder_);
   read_header(in, ArchiveName);
   do_restore_ = true;
   seen_file_ = false;
-  int32_t name_length = 0;
-  do {
-    name_length = in.read_i32("name length");
-    if (name_length > 0) {
-      const std::string name = in.read_text(name_length, "name");
-      if (archive::is_volume_marker(name))
-        switch_volume(in, ArchiveName, name);
-      else
-        restore_entry(in, TargetFolder, name);
-    }
-  } while (name_length != archive::kEndEntry && continue_);
+  for (auto entry = in.next_entry(); entry.kind != StoredEntry::Kind::End; entry = in.next_entry()) {
+    if (entry.kind == StoredEntry::Kind::Marker)
+      switch_volume(in, ArchiveName, entry.name);
+    else
+      restore_entry(in, TargetFolder, entry.name);
+    if (!continue_) break;
+  }
   in.close();
 
   const bool result = error_.empty() && continue_;
@@ -105,26 +123,20 @@ bool TBackupFile::Restore(std::string ArchiveName, std::string TargetFolder) {
   return result;
 }
 
-void TBackupFile::read_header(ArchiveReader& in, const std::string& path) {
+void TBackupFile::read_header(StreamReader& in, const std::string& path) {
   volume_ = path;
-  volumes_.open(in, path);
-  try {
-    const int32_t title_length = in.read_i32("title length");
-    in.skip(title_length, "title");
-    total_ = in.read_i32("total size");
-    reserved_ = in.read_i32("reserved");
-  } catch (const archive::EReadError&) {
-    throw archive::EArchiveUnreadable(path + ": its header is incomplete");
-  }
+  const auto header = in.open(path, false);
+  total_ = header.total_size;
+  reserved_ = header.reserved;
   written_ = 0;
 }
 
-void TBackupFile::restore_entry(ArchiveReader& in, const std::string& folder, const std::string& name) {
-  const int32_t stamp = in.read_i32("date-time");
+void TBackupFile::restore_entry(StreamReader& in, const std::string& folder, const std::string& name) {
+  const int32_t stamp = in.read_dos_time();
   last_stamp_ = stamp;
   seen_file_ = true;
   const auto path = archive::target_path(folder, name, RestoreFullPath);
-  current_ = path.value_or(folder + archive::file_name_part(name));
+  current_ = path.value_or(folder + text::FileNamePart(name));
   if (archive::is_file_list(name)) {
     do_restore_ = false;
     return RestoreStream(in, nullptr, false);
@@ -137,7 +149,7 @@ void TBackupFile::restore_entry(ArchiveReader& in, const std::string& folder, co
   do_restore_ = decide(current_, stamp);
   if (OnRestoreFile) OnRestoreFile(*this, current_, stamp, do_restore_);
   File out;
-  if (do_restore_) do_restore_ = open_output(out);
+  if (do_restore_) do_restore_ = open_output(in, out);
   if (do_restore_)
     write_file(in, stamp, out);
   else
@@ -146,10 +158,10 @@ void TBackupFile::restore_entry(ArchiveReader& in, const std::string& folder, co
 
 // Creates the output file of the current entry below the target folder: false when its folder
 // cannot be made (the file is skipped); `out` stays closed when the file fails.
-bool TBackupFile::open_output(File& out) {
+bool TBackupFile::open_output(const StreamReader& in, File& out) {
   if (!archive::folder_of(current_)) throw EInOutError("Unable to create directory", 0);
   const Split where = split_target(folder_, current_);
-  const auto made = out.create_below(where.root, where.below, volumes_.ids());
+  const auto made = out.create_below(where.root, where.below, in.volume_ids());
   if (made == archive::CreateResult::NoFolder) {
     if (OnFolderFailed) OnFolderFailed(*this, current_);
     return false;
@@ -173,7 +185,7 @@ bool TBackupFile::decide(const std::string& path, int32_t stamp) const {
   return true;
 }
 
-void TBackupFile::write_file(ArchiveReader& in, int32_t stamp, File& out) {
+void TBackupFile::write_file(StreamReader& in, int32_t stamp, File& out) {
   try {
     if (!out.is_open()) throw EInOutError(failure_.empty() ? "it cannot be created" : failure_, 0);
     RestoreStream(in, &out, true);
@@ -195,7 +207,7 @@ void TBackupFile::fail_file(std::string detail) {
   continue_ = false;
 }
 
-void TBackupFile::switch_volume(ArchiveReader& in, const std::string& archive_name,
+void TBackupFile::switch_volume(StreamReader& in, const std::string& archive_name,
                                 const std::string& marker) {
   in.close();
   const std::string number = archive::volume_number_text(marker);
@@ -211,7 +223,7 @@ void TBackupFile::switch_volume(ArchiveReader& in, const std::string& archive_na
   if (!continue_) return;
 
   volume_ = next;
-  volumes_.open(in, next);  // a volume read before would make the archive endless
+  in.open_volume(next);  // a volume read before would make the archive endless
   // Without a file entry before the marker there is nothing to continue: a path left over from
   // an earlier restore must not receive this data.
   const bool append = do_restore_ && seen_file_;
@@ -241,41 +253,9 @@ bool TBackupFile::ask_for_disk(const std::string& disk_text) {
          archive::MessageResult::Ok;
 }
 
-void TBackupFile::RestoreStream(ArchiveReader& in, File* out, bool DoRestore) {
-  char tag[archive::kTagSize];
-  in.read_exact(tag, sizeof tag, "tag");
-  switch (archive::stream_kind(tag)) {
-    case archive::StreamKind::Lzrw: return LzrwRestoreStream(in, out, DoRestore);
-    case archive::StreamKind::Invalid: throw Exception(kInvalidArchiveType);
-    case archive::StreamKind::Zlib: break;
-  }
-  while (continue_) {
-    const int32_t c = in.read_i32("chunk length");
-    std::size_t produced = 0;
-    if (c != archive::kEndRecord && DoRestore) {
-      const auto bytes = decoder_->zlib_chunk(in, c);
-      // A short write is a failed file here as much as in an "ECS" stream.
-      if (!out->write(bytes.data(), bytes.size())) throw EInOutError("Write error", 0);
-      produced = bytes.size();
-    } else if (c != archive::kEndRecord) {
-      decoder_->skip_zlib_chunk(in, c);
-    }
-    process_messages();
-    if (out) chunk_done(produced);
-    if (c == archive::kEndRecord) break;
-  }
-}
-
-void TBackupFile::LzrwRestoreStream(ArchiveReader& in, File* out, bool DoRestore) {
-  int64_t left = in.read_i32("stream length");
-  while (left > 0 && continue_) {
-    const int32_t c = in.read_i32("block length");
-    const auto bytes = decoder_->lzrw_chunk(in, c, DoRestore);
-    if (DoRestore && !out->write(bytes.data(), bytes.size())) throw EInOutError("Write error", 0);
-    left -= int64_t{c} + 4;
-    process_messages();
-    chunk_done(bytes.size());
-  }
+void TBackupFile::RestoreStream(StreamReader& in, File* out, bool DoRestore) {
+  Sink sink(*this, out, DoRestore);
+  in.read_stream(sink);
 }
 
 void TBackupFile::chunk_done(std::size_t produced) {

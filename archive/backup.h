@@ -32,6 +32,7 @@
 
 namespace archive {
 class ChunkDecoder;
+class StreamReader;
 }  // namespace archive
 
 enum TBackupMode { bmAll, bmIncremental };
@@ -99,16 +100,18 @@ class TBackupFile {
   int64_t RestoredBytes() const { return written_; }
 
  private:
-  void RestoreStream(archive::ArchiveReader& in, archive::File* out, bool DoRestore);
-  void LzrwRestoreStream(archive::ArchiveReader& in, archive::File* out, bool DoRestore);
+  class Sink;  // what one data stream does with its chunks
 
-  void read_header(archive::ArchiveReader& in, const std::string& path);
-  bool open_output(archive::File& out);
-  void restore_entry(archive::ArchiveReader& in, const std::string& folder, const std::string& name);
+  // Reads one data stream, writing its bytes to `out` when DoRestore (both kinds).
+  void RestoreStream(archive::StreamReader& in, archive::File* out, bool DoRestore);
+
+  void read_header(archive::StreamReader& in, const std::string& path);
+  bool open_output(const archive::StreamReader& in, archive::File& out);
+  void restore_entry(archive::StreamReader& in, const std::string& folder, const std::string& name);
   bool decide(const std::string& path, int32_t stamp) const;
   // Restores the current entry into `out`, created for it (a closed file fails the entry).
-  void write_file(archive::ArchiveReader& in, int32_t stamp, archive::File& out);
-  void switch_volume(archive::ArchiveReader& in, const std::string& archive_name,
+  void write_file(archive::StreamReader& in, int32_t stamp, archive::File& out);
+  void switch_volume(archive::StreamReader& in, const std::string& archive_name,
                      const std::string& marker);
   bool ask_for_disk(const std::string& disk_text);
   std::string volume_base(const std::string& archive_name) const;
@@ -126,7 +129,6 @@ class TBackupFile {
   std::string failure_;
   std::string folder_;          // the target folder, with its "\"
   std::string volume_;          // the volume being read
-  archive::VolumeChain volumes_;
   int32_t total_ = 0;
   int32_t reserved_ = 0;
   int64_t written_ = 0;

@@ -139,13 +139,12 @@ bool File::create(const std::string& path) {
 CreateResult File::create_below(const std::string& root, const std::string& below,
                                 const std::vector<FileId>& keep) {
   close();
-  auto parts = path_parts(below);
-  if (!parts) return CreateResult::Link;
-  if (parts->empty()) return CreateResult::NotFile;
-  const std::string name = parts->back();
-  parts->pop_back();
+  const auto split = split_below(below);
+  if (!split) return CreateResult::Link;
+  if (split->leaf.empty()) return CreateResult::NotFile;
+  const std::string& name = split->leaf;
   Fd dir;
-  if (const auto walked = open_folders(root, *parts, true, dir); walked != CreateResult::Created)
+  if (const auto walked = open_folders(root, split->folders, true, dir); walked != CreateResult::Created)
     return walked;
   struct stat st;
   if (::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -168,12 +167,11 @@ CreateResult File::create_below(const std::string& root, const std::string& belo
 
 bool File::open_append_below(const std::string& root, const std::string& below) {
   close();
-  auto parts = path_parts(below);
-  if (!parts || parts->empty()) return false;
-  const std::string name = parts->back();
-  parts->pop_back();
+  const auto split = split_below(below);
+  if (!split || split->leaf.empty()) return false;
+  const std::string& name = split->leaf;
   Fd dir;
-  if (open_folders(root, *parts, false, dir) != CreateResult::Created) return false;
+  if (open_folders(root, split->folders, false, dir) != CreateResult::Created) return false;
   const int fd = regular_or_none(
       ::openat(dir.fd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
@@ -292,13 +290,12 @@ std::optional<int32_t> file_dos_time(const std::string& path) {
 }
 
 std::optional<int32_t> entry_dos_time(const std::string& root, const std::string& below) {
-  auto parts = path_parts(below);
-  if (!parts || parts->empty()) return std::nullopt;
-  const std::string name = parts->back();
-  parts->pop_back();
+  const auto split = split_below(below);
+  if (!split || split->leaf.empty()) return std::nullopt;
+  const std::string& name = split->leaf;
   Fd dir;
   struct stat st;
-  if (open_folders(root, *parts, false, dir) != CreateResult::Created ||
+  if (open_folders(root, split->folders, false, dir) != CreateResult::Created ||
       ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
     return std::nullopt;
   return time_to_dos(st.st_mtime);

@@ -117,13 +117,12 @@ bool File::open_read(const std::string& path) {
 CreateResult File::create_below(const std::string& root, const std::string& below,
                                 const std::vector<FileId>& keep) {
   close();
-  auto parts = path_parts(below);
-  if (!parts) return CreateResult::Link;
-  if (parts->empty()) return CreateResult::NotFile;
-  const std::string name = parts->back();
-  parts->pop_back();
+  const auto split = split_below(below);
+  if (!split) return CreateResult::Link;
+  if (split->leaf.empty()) return CreateResult::NotFile;
+  const std::string& name = split->leaf;
   std::string folder;
-  if (const auto walked = walk_folders(root, *parts, true, folder); walked != CreateResult::Created)
+  if (const auto walked = walk_folders(root, split->folders, true, folder); walked != CreateResult::Created)
     return walked;
   const std::string path = join(folder, name);
   const DWORD a = attributes(path);
@@ -150,12 +149,11 @@ CreateResult File::create_below(const std::string& root, const std::string& belo
 
 bool File::open_append_below(const std::string& root, const std::string& below) {
   close();
-  auto parts = path_parts(below);
-  if (!parts || parts->empty()) return false;
-  const std::string name = parts->back();
-  parts->pop_back();
+  const auto split = split_below(below);
+  if (!split || split->leaf.empty()) return false;
+  const std::string& name = split->leaf;
   std::string folder;
-  if (walk_folders(root, *parts, false, folder) != CreateResult::Created) return false;
+  if (walk_folders(root, split->folders, false, folder) != CreateResult::Created) return false;
   const std::string path = join(folder, name);
   if (attributes(path) & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) return false;
   handle_ = disk_file_or_none(open_handle_flags(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
@@ -278,12 +276,11 @@ std::optional<int32_t> file_dos_time(const std::string& path) {
 }
 
 std::optional<int32_t> entry_dos_time(const std::string& root, const std::string& below) {
-  auto parts = path_parts(below);
-  if (!parts || parts->empty()) return std::nullopt;
-  const std::string name = parts->back();
-  parts->pop_back();
+  const auto split = split_below(below);
+  if (!split || split->leaf.empty()) return std::nullopt;
+  const std::string& name = split->leaf;
   std::string folder;
-  if (walk_folders(root, *parts, false, folder) != CreateResult::Created) return std::nullopt;
+  if (walk_folders(root, split->folders, false, folder) != CreateResult::Created) return std::nullopt;
   WIN32_FILE_ATTRIBUTE_DATA data;
   // The attributes of a reparse point are its own: a link is no file, wherever it points.
   if (!GetFileAttributesExA(join(folder, name).c_str(), GetFileExInfoStandard, &data) ||

@@ -7,25 +7,18 @@
 
 #include "archive/file_io.h"
 #include "archive/file_time_win32.h"
+#include "base/folder_search.h"
 
 namespace archive {
 
 std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) {
-  std::string pattern = path;
-  if (!pattern.empty() && pattern.back() != '\\') pattern += '\\';
-  pattern += '*';
-  WIN32_FIND_DATAA fd;
-  const HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   std::vector<FolderEntry> entries;
-  do {
-    const std::string name = fd.cFileName;
-    if (name == "." || name == "..") continue;
+  const bool read = win32::ForEachFolderEntry(path, [&](const WIN32_FIND_DATAA& fd) {
     const bool dir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
     const uint64_t size = dir ? 0 : (uint64_t{fd.nFileSizeHigh} << 32 | fd.nFileSizeLow);
-    entries.push_back(FolderEntry{name, dir, size, file_time_to_dos(fd.ftLastWriteTime)});
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
+    entries.push_back(FolderEntry{fd.cFileName, dir, size, file_time_to_dos(fd.ftLastWriteTime)});
+  });
+  if (!read) return std::nullopt;
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return entries;

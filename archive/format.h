@@ -101,12 +101,6 @@ inline std::string volume_path(const std::string& archive_path, const std::strin
   return (has_ext ? archive_path.substr(0, dot) : archive_path) + "." + number;
 }
 
-// The file-name part of a stored name: what follows its last "\" or ":".
-inline std::string file_name_part(std::string_view name) {
-  const auto cut = name.find_last_of("\\:");
-  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
-}
-
 // The stored folders and file name without the drive prefix.
 inline std::string without_drive(std::string_view name) {
   return std::string(name.size() > kDrivePrefixSize ? name.substr(kDrivePrefixSize) : "");

@@ -1,6 +1,7 @@
 #include "archive/target_path.h"
 
 #include "archive/format.h"
+#include "base/text_rules.h"
 
 namespace archive {
 
@@ -31,7 +32,7 @@ std::optional<std::string> target_path(const std::string& folder, const std::str
     if (!stays_inside(relative)) return std::nullopt;
     return folder + relative;
   }
-  const std::string file = file_name_part(name);
+  const std::string file = text::FileNamePart(name);
   if (file == "." || file == ".." || file.find('/') != std::string::npos) return std::nullopt;
   return folder + file;
 }
@@ -48,6 +49,18 @@ std::optional<std::vector<std::string>> path_parts(const std::string& relative) 
     start = end + 1;
   }
   return parts;
+}
+
+std::optional<BelowPath> split_below(const std::string& below) {
+  auto parts = path_parts(below);
+  if (!parts) return std::nullopt;
+  BelowPath split;
+  if (!parts->empty()) {
+    split.leaf = std::move(parts->back());
+    parts->pop_back();
+  }
+  split.folders = std::move(*parts);
+  return split;
 }
 
 std::optional<std::string> folder_of(const std::string& path) {

@@ -20,6 +20,14 @@ std::optional<std::string> target_path(const std::string& folder, const std::str
 // empty when a part is ".." (a way up never leads below a folder).
 std::optional<std::vector<std::string>> path_parts(const std::string& relative);
 
+// A path below a folder as its folders and its last name; the name is empty when the path
+// has none. Empty where path_parts is.
+struct BelowPath {
+  std::vector<std::string> folders;
+  std::string leaf;
+};
+std::optional<BelowPath> split_below(const std::string& below);
+
 // The folder part of a path (before its last "\"); empty when it has none.
 std::optional<std::string> folder_of(const std::string& path);
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "sys/scoped_handle.h"
+#include "base/folder_search.h"
 
 namespace sys {
 namespace {
@@ -70,14 +70,9 @@ std::vector<std::string> FilterFolderEntries(const std::vector<FolderEntry>& ent
 
 std::vector<FolderEntry> ReadFolder(const std::string& folder) {
   std::vector<FolderEntry> entries;
-  const std::string base = folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
-  WIN32_FIND_DATAA data;
-  const ScopedFind find(FindFirstFileA((base + "*").c_str(), &data));
-  if (!find) return entries;
-  do {
-    const std::string name = data.cFileName;
-    if (name != "." && name != "..") entries.push_back({name, data.dwFileAttributes});
-  } while (FindNextFileA(find.Get(), &data));
+  win32::ForEachFolderEntry(folder, [&](const WIN32_FIND_DATAA& data) {
+    entries.push_back({data.cFileName, data.dwFileAttributes});
+  });
   return entries;
 }
 

@@ -6,6 +6,7 @@
 #include "archive/file_io.h"
 #include "archive/format.h"
 #include "archive/writer.h"
+#include "base/text_rules.h"
 #include "inf/ini_file.h"
 #include "tools/cabtool/medium_args.h"
 #include "tools/cabtool/medium_check.h"
@@ -58,7 +59,7 @@ std::string required(const Options& opts, const char* name) {
 void check_flat(const std::vector<archive::SourceFile>& files, const std::string& dir) {
   std::vector<std::string> seen;
   for (const auto& f : files) {
-    const std::string name = archive::file_name_part(f.stored_name);
+    const std::string name = text::FileNamePart(f.stored_name);
     for (const std::string& s : seen)
       if (SameText(s, name))
         throw Exception("Two files named " + name + " in " + dir +
