@@ -177,9 +177,7 @@ void TForm1::SetUpBackupFile() {
   BackupFile1.SaveFileID = false;
   // The component keeps the window alive and asks for volumes through the application.
   BackupFile1.ProcessMessages = [] { ui::Application().ProcessMessages(); };
-#pragma push_macro("MessageBox")
-#undef MessageBox  // the component's member, not the Win32 function
-  BackupFile1.MessageBox = [](const std::string& text, archive::MessageKind kind,
+  BackupFile1.MessageDialog = [](const std::string& text, archive::MessageKind kind,
                               archive::MessageButtons buttons) {
     const auto type = kind == archive::MessageKind::Error ? ui::TMsgDlgType::mtError
                                                           : ui::TMsgDlgType::mtInformation;
@@ -188,7 +186,6 @@ void TForm1::SetUpBackupFile() {
     return ui::MessageDlg(text, type, set) == ui::mrOK ? archive::MessageResult::Ok
                                                        : archive::MessageResult::Cancel;
   };
-#pragma pop_macro("MessageBox")
 }
 
 void TForm1::BindHandlers() {

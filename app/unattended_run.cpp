@@ -1,4 +1,3 @@
-// The component first: its member MessageBox must not meet the Win32 macro of that name.
 #include "archive/backup.h"
 #include "app/unattended_run.h"
 
@@ -128,13 +127,10 @@ void SetUpBackup(TBackupFile& backup, Progress& progress, SilentWindow* window,
     Log("disk " + std::to_string(disk) + ": " + path);
     go_on = true;
   };
-#pragma push_macro("MessageBox")
-#undef MessageBox  // the component's member, not the Win32 function
-  backup.MessageBox = [](const std::string& text, archive::MessageKind, archive::MessageButtons) {
+  backup.MessageDialog = [](const std::string& text, archive::MessageKind, archive::MessageButtons) {
     Log("archive: " + text);
     return archive::MessageResult::Cancel;
   };
-#pragma pop_macro("MessageBox")
 }
 
 int Fail(const unattended::Options& options, int code, const std::exception& e) {

@@ -118,8 +118,8 @@ bool TBackupFile::Restore(std::string ArchiveName, std::string TargetFolder) {
     bool ignored = continue_;
     OnProgress(*this, std::string(), 100, ignored);
   }
-  if (!error_.empty() && MessageBox)
-    MessageBox(error_, archive::MessageKind::Error, archive::MessageButtons::Ok);
+  if (!error_.empty() && MessageDialog)
+    MessageDialog(error_, archive::MessageKind::Error, archive::MessageButtons::Ok);
   return result;
 }
 
@@ -246,10 +246,10 @@ std::string TBackupFile::volume_base(const std::string& archive_name) const {
 }
 
 bool TBackupFile::ask_for_disk(const std::string& disk_text) {
-  if (!MessageBox) return false;
+  if (!MessageDialog) return false;
   std::string text = kInsertDisk;
   text.replace(text.find("%s"), 2, disk_text);
-  return MessageBox(text, archive::MessageKind::Information, archive::MessageButtons::OkCancel) ==
+  return MessageDialog(text, archive::MessageKind::Information, archive::MessageButtons::OkCancel) ==
          archive::MessageResult::Ok;
 }
 

@@ -17,8 +17,8 @@
 // size, rounded down and held to 0..100. An archive whose total size is 0 (or less) has nothing
 // left to do, so it reports 100.
 //
-// Owner's seams: ProcessMessages is called after every chunk. MessageBox shows the volume prompt
-// and the error box; without a MessageBox the prompt counts as Cancel and no error box is shown.
+// Owner's seams: ProcessMessages is called after every chunk. MessageDialog shows the volume prompt
+// and the error box; without a MessageDialog the prompt counts as Cancel and no error box is shown.
 #pragma once
 
 #include <cstdint>
@@ -84,7 +84,7 @@ class TBackupFile {
   std::string VolumeFolder;
 
   archive::ProcessMessagesFn ProcessMessages;
-  archive::MessageBoxFn MessageBox;
+  archive::MessageBoxFn MessageDialog;
 
   bool Restore(std::string ArchiveName, std::string TargetFolder);
 

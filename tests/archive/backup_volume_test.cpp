@@ -63,13 +63,13 @@ TEST_F(VolumeTest, OkWithoutTheVolumeAsksAgain) {
   EXPECT_FALSE(restore_setup());
   EXPECT_EQ(boxes.size(), 3u);
   // Without a message box at all the prompt counts as Cancel: no endless loop.
-  backup.MessageBox = nullptr;
+  backup.MessageDialog = nullptr;
   EXPECT_FALSE(restore_setup());
 }
 
 TEST_F(VolumeTest, VolumeInsertedAfterTheFirstPromptIsTaken) {
   write_two_volumes(false);
-  backup.MessageBox = [this](const std::string& text, MessageKind kind, MessageButtons buttons) {
+  backup.MessageDialog = [this](const std::string& text, MessageKind kind, MessageButtons buttons) {
     boxes.push_back({text, kind, buttons});
     if (boxes.size() == 2) write_second();
     return MessageResult::Ok;

@@ -35,7 +35,7 @@ class RestoreTest : public ::testing::Test {
     backup.OnProgress = [this](TBackupFile&, std::string file, TPercentage percent, bool&) {
       progress.push_back({file, percent});
     };
-    backup.MessageBox = [this](const std::string& text, archive::MessageKind kind,
+    backup.MessageDialog = [this](const std::string& text, archive::MessageKind kind,
                                archive::MessageButtons buttons) {
       boxes.push_back({text, kind, buttons});
       if (answers.empty()) return archive::MessageResult::Cancel;

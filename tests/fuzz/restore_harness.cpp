@@ -96,7 +96,7 @@ RestoreOutcome run_restore(const std::string& archive, const std::string& target
     if (name.empty() && percent == 100) o.final_event = true;
   };
   int answers = settings.ok_answers;
-  b.MessageBox = [&o, &answers](const std::string& text, archive::MessageKind kind,
+  b.MessageDialog = [&o, &answers](const std::string& text, archive::MessageKind kind,
                                 archive::MessageButtons) {
     if (kind == archive::MessageKind::Error) {
       o.boxes.push_back(text);

@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "tools/cabtool/medium_check.h"
-#include "tools/cabtool/medium_commands.h"
+#include "tools/cabtool/commands.h"
+#include "writer_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using writer_test::run_command;
 
 const std::string kGood =
     "[Softwares]\nStock=SW1\n"
@@ -92,7 +94,7 @@ class CheckInfCommandTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   int Run(std::vector<std::string> args) {
     args.push_back((dir_ / "setup.inf").string());
-    return cabtool::cmd_check_inf(args);
+    return run_command("check-inf", args);
   }
   fs::path dir_;
 };
@@ -110,10 +112,10 @@ TEST_F(CheckInfCommandTest, MissingListedFilesAreErrorsAndMissingExecutablesWarn
 }
 
 TEST_F(CheckInfCommandTest, UsageAndUnreadableFile) {
-  EXPECT_EQ(cabtool::cmd_check_inf({}), 2);
-  EXPECT_EQ(cabtool::cmd_check_inf({"--bogus", "x.inf"}), 2);
-  EXPECT_EQ(cabtool::cmd_check_inf({"--help"}), 0);
-  EXPECT_EQ(cabtool::cmd_check_inf({(dir_ / "none.inf").string()}), 1);
+  EXPECT_EQ(cabtool::run_cabtool({"check-inf"}), 2);
+  EXPECT_EQ(run_command("check-inf", {"--bogus", "x.inf"}), 2);
+  EXPECT_EQ(run_command("check-inf", {"--help"}), 0);
+  EXPECT_EQ(run_command("check-inf", {(dir_ / "none.inf").string()}), 1);
   EXPECT_EQ(Run({"--files", (dir_ / "nofolder").string()}), 1);
 }
 
@@ -128,7 +130,7 @@ TEST_F(CheckInfCommandTest, AnUnreadableFileIsNamedWithTheReason) {
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(cabtool::cmd_check_inf({c.path.string()}), 1);
+    EXPECT_EQ(run_command("check-inf", {c.path.string()}), 1);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "cabtool: Cannot read the setup information file: " + c.path.string() + " " +
                         c.reason + "\n");

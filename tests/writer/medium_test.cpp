@@ -3,7 +3,7 @@
 // folder, then root.cab and engine.cab flat) gives back the source folders' files.
 #include <gtest/gtest.h>
 
-#include "tools/cabtool/medium_commands.h"
+#include "tools/cabtool/commands.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -41,7 +41,7 @@ class MediumTest : public ::testing::Test {
 
 TEST_F(MediumTest, BuildsTheMediumAndItRestoresAsTheInstallerDoes) {
   const std::string out = dir_ / "out";
-  ASSERT_EQ(cabtool::cmd_medium(Args(out)), 0);
+  ASSERT_EQ(run_command("medium", Args(out)), 0);
   std::vector<std::string> listing;
   for (const auto& e : fs::directory_iterator(out)) listing.push_back(e.path().filename().string());
   std::sort(listing.begin(), listing.end());
@@ -76,12 +76,12 @@ TEST_F(MediumTest, RefusesWhatTheInstallerWouldReject) {
     SetUp();
     c.spoil();
     const std::string out = dir_ / (std::string("out_") + c.what);
-    EXPECT_EQ(cabtool::cmd_medium(Args(out)), c.status) << c.what;
+    EXPECT_EQ(run_command("medium", Args(out)), c.status) << c.what;
     EXPECT_FALSE(fs::exists(fs::path(out) / "setup.cab")) << c.what;
     fs::remove_all(dir_.path());
     fs::create_directories(dir_.path());
   }
-  EXPECT_EQ(cabtool::cmd_medium({"--quiet", dir_ / "out"}), 2);  // --inf, --root, --engine
+  EXPECT_EQ(run_command("medium", {"--quiet", dir_ / "out"}), 2);  // --inf, --root, --engine
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/writer.h"
-#include "tools/cabtool/medium_commands.h"
+#include "tools/cabtool/commands.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(WriterRoundTripTest, TreesRestoreByteForByteAndDateForDate) {
     std::vector<std::string> args = {"--quiet", "--method", c.method, "--file-list"};
     if (c.volume_size) args.insert(args.end(), {"--volume-size", std::to_string(c.volume_size)});
     args.insert(args.end(), {out / "t.cab", (src.path() / "tree").string()});
-    ASSERT_EQ(cabtool::cmd_create(args), 0);
+    ASSERT_EQ(run_command("create", args), 0);
 
     const auto volumes = VolumeFiles(out, "t");
     if (c.volume_size) {
@@ -71,7 +71,7 @@ TEST(WriterRoundTripTest, SameInputsGiveIdenticalArchives) {
   for (const char* method : {"ec2", "ecs"}) {
     ScratchDir a("a"), b("b");
     for (const ScratchDir* d : {&a, &b})
-      ASSERT_EQ(cabtool::cmd_create({"--quiet", "--method", method, "--volume-size", "40000",
+      ASSERT_EQ(run_command("create", {"--quiet", "--method", method, "--volume-size", "40000",
                                      "--title", "T", *d / "x.cab", (src.path() / "tree").string()}),
                 0);
     const auto names = VolumeFiles(a, "x");
@@ -120,7 +120,7 @@ TEST(WriterRoundTripTest, FailuresAreClearAndLeaveNoArchive) {
   };
   for (auto& c : cases) {
     c.args.insert(c.args.begin(), "--quiet");
-    EXPECT_EQ(cabtool::cmd_create(c.args), c.status) << c.args[1] << " " << c.args[2];
+    EXPECT_EQ(run_command("create", c.args), c.status) << c.args[1] << " " << c.args[2];
     EXPECT_FALSE(fs::exists(dir.path() / "v.cab"));
   }
 }
@@ -145,7 +145,7 @@ TEST(WriterRoundTripTest, StoredNamesAndFixedDateTime) {
   WriteFile(dir.path() / "pkg/one.txt", Bytes{'1'});
   WriteFile(dir.path() / "pkg/z/two.txt", Bytes{'2'});
   WriteFile(dir.path() / "single.dat", Bytes{'3'});
-  ASSERT_EQ(cabtool::cmd_create({"--quiet", "--drive", "d", "--file-list", "--mtime",
+  ASSERT_EQ(run_command("create", {"--quiet", "--drive", "d", "--file-list", "--mtime",
                                  "2003-04-05 06:07:09", dir / "pkg/self.cab",
                                  (dir.path() / "pkg").string() + "/", dir / "single.dat"}),
             0);

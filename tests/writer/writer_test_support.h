@@ -17,8 +17,15 @@
 #include "archive/backup.h"
 #include "archive/file_io.h"
 #include "archive/format.h"
+#include "tools/cabtool/commands.h"
 
 namespace writer_test {
+
+// "cabtool NAME ARGS..." in this process, through the dispatcher that decides the exit status.
+inline int run_command(const char* name, std::vector<std::string> args) {
+  args.insert(args.begin(), name);
+  return cabtool::run_cabtool(args);
+}
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -91,7 +98,7 @@ inline std::map<std::string, Bytes> MakeTree(const fs::path& root, uint32_t seed
 inline bool Restore(const std::string& archive_path, const std::string& folder, bool full_path) {
   TBackupFile backup;
   backup.RestoreFullPath = full_path;
-  backup.MessageBox = [](const std::string&, archive::MessageKind, archive::MessageButtons) {
+  backup.MessageDialog = [](const std::string&, archive::MessageKind, archive::MessageButtons) {
     return archive::MessageResult::Ok;
   };
   return backup.Restore(archive_path, folder);

@@ -4,7 +4,7 @@
 
 #include "inf/ini_file.h"
 #include "tools/cabtool/commands.h"
-#include "tools/cabtool/medium_args.h"
+#include "tools/cabtool/options.h"
 #include "unattended/answers.h"
 
 namespace cabtool {
@@ -28,23 +28,24 @@ IniFile LoadOrFail(const std::string& path, const char* what) {
   return *ini;
 }
 
-int body(const std::vector<std::string>& args) {
+bool body(const std::vector<std::string>& args) {
   const Options opts(args, {"check"}, {});
   if (opts.positional().size() != 1) throw UsageError("one SETUP.INF is needed");
   const IniFile inf = LoadOrFail(opts.positional()[0], "setup information file");
   const auto check = opts.value("check");
   if (!check) {
     std::fputs(unattended::AnswerTemplate(inf).c_str(), stdout);
-    return 0;
+    return true;
   }
   const auto problems = unattended::CheckAnswers(inf, LoadOrFail(*check, "answer file"));
   for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", check->c_str(), p.c_str());
   if (problems.empty()) std::printf("%s: the answers would install\n", check->c_str());
-  return problems.empty() ? 0 : 1;
+  return problems.empty();
 }
 
 }  // namespace
 
-int cmd_answers(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+extern const Command kAnswersCommand{"answers",
+                         "write or check an answer file for a silent install", kUsage, body};
 
 }  // namespace cabtool

@@ -3,9 +3,9 @@
 
 #include "archive/file_io.h"
 #include "inf/ini_file.h"
-#include "tools/cabtool/medium_args.h"
+#include "tools/cabtool/options.h"
 #include "tools/cabtool/medium_check.h"
-#include "tools/cabtool/medium_commands.h"
+#include "tools/cabtool/commands.h"
 #include "tools/cabtool/medium_report.h"
 
 namespace cabtool {
@@ -28,7 +28,7 @@ const char kUsage[] =
     "Exit status: 0 no errors (warnings allowed), 1 errors found or the file unreadable,\n"
     "2 bad usage.\n";
 
-int body(const std::vector<std::string>& args) {
+bool body(const std::vector<std::string>& args) {
   const Options opts(args, {"files"}, {"quiet"});
   if (opts.positional().size() != 1) throw UsageError("one SETUP.INF is needed");
   const std::string& path = opts.positional()[0];
@@ -39,11 +39,12 @@ int body(const std::vector<std::string>& args) {
   if (files && !archive::folder_exists(*files)) throw Exception("No folder " + *files);
   const InfReport report = check_inf(*ini, files);
   print_report(report, path, opts.flag("quiet"));
-  return report.errors() > 0 ? 1 : 0;
+  return report.errors() == 0;
 }
 
 }  // namespace
 
-int cmd_check_inf(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+extern const Command kCheckInfCommand{"check-inf",
+                         "check a setup.inf with the installer's rules", kUsage, body};
 
 }  // namespace cabtool

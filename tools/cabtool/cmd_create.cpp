@@ -7,10 +7,10 @@
 
 #include "archive/file_io.h"
 #include "archive/writer.h"
-#include "tools/cabtool/medium_args.h"
-#include "tools/cabtool/medium_commands.h"
+#include "tools/cabtool/options.h"
+#include "tools/cabtool/commands.h"
 #include "tools/cabtool/medium_options.h"
-#include "tools/cabtool/medium_progress.h"
+#include "tools/cabtool/progress_bar.h"
 #include "tools/cabtool/medium_sources.h"
 
 namespace cabtool {
@@ -52,7 +52,7 @@ bool is_archive_or_volume(const std::string& path, const std::filesystem::path& 
          ext.size() == 4 && std::all_of(ext.begin() + 1, ext.end(), ::isdigit);
 }
 
-int body(const std::vector<std::string>& args) {
+bool body(const std::vector<std::string>& args) {
   const Options opts(args, {"method", "level", "title", "drive", "volume-size", "mtime"},
                      {"file-list", "quiet"});
   if (opts.positional().size() < 2) throw UsageError("ARCHIVE and at least one PATH are needed");
@@ -79,11 +79,12 @@ int body(const std::vector<std::string>& args) {
     std::printf("%s: %zu files, %llu bytes, %zu volume(s)\n", archive_path.c_str(), files.size(),
                 static_cast<unsigned long long>(bytes), volumes.size());
   }
-  return 0;
+  return true;
 }
 
 }  // namespace
 
-int cmd_create(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+extern const Command kCreateCommand{"create",
+                         "build an archive from files and folders", kUsage, body};
 
 }  // namespace cabtool

@@ -8,8 +8,8 @@
 #include "archive/format.h"
 #include "tools/cabtool/commands.h"
 #include "tools/cabtool/entry_format.h"
-#include "tools/cabtool/medium_args.h"
-#include "tools/cabtool/medium_progress.h"
+#include "tools/cabtool/options.h"
+#include "tools/cabtool/progress_bar.h"
 
 namespace cabtool {
 
@@ -89,7 +89,22 @@ std::string volume_number(uint16_t disk) {
   return text;
 }
 
-int body(const std::vector<std::string>& args) {
+// Called while an exception that stopped the restore is handled: it becomes the run's failure.
+[[noreturn]] void raise_stopped_restore() {
+  std::fputc('\n', stderr);  // the progress bar or the prompt may have left the line open
+  try {
+    throw;
+  } catch (const archive::EVolumeLoop& e) {
+    throw Exception(e.Detail());
+  } catch (const archive::EArchiveUnreadable& e) {
+    throw EUnreadable(e.Message() + ": " + e.Detail());
+  } catch (const std::exception& e) {
+    // Damage that fails no file (a skipped file's data, the entry list) stops the reading itself.
+    throw EUnreadable(e.what());
+  }
+}
+
+bool body(const std::vector<std::string>& args) {
   const Options opts(args, {"mode"}, {"full-path", "yes"});
   if (opts.positional().size() != 2) throw UsageError("ARCHIVE and DIR are needed");
   const std::string& path = opts.positional()[0];
@@ -102,7 +117,7 @@ int body(const std::vector<std::string>& args) {
   backup.RestoreMode = restore_mode(opts);
   ProgressBar bar("extract", false);
   backup.OnProgress = [&](TBackupFile&, std::string, TPercentage p, bool&) { bar.update(p, 100); };
-  backup.MessageBox = [&](const std::string& text, archive::MessageKind kind, archive::MessageButtons b) {
+  backup.MessageDialog = [&](const std::string& text, archive::MessageKind kind, archive::MessageButtons b) {
     return terminal_box(backup, text, kind, b);
   };
   if (opts.flag("yes")) {
@@ -114,31 +129,21 @@ int body(const std::vector<std::string>& args) {
   }
   std::vector<std::string> no_folder;
   backup.OnFolderFailed = [&](TBackupFile&, const std::string& file) { no_folder.push_back(file); };
-  if (const char* problem = archive_problem(path)) {
-    std::fprintf(stderr, "cabtool: %s %s\n", printable(path).c_str(), problem);
-    return 1;
-  }
-  if (const auto kind = archive::path_kind(dir); kind == archive::PathKind::File || kind == archive::PathKind::Other) {
-    std::fprintf(stderr, "cabtool: %s is not a folder\n", printable(dir).c_str());
-    return 1;
-  }
+  if (const char* problem = archive_problem(path)) throw Exception(path + " " + problem);
+  if (const auto kind = archive::path_kind(dir); kind == archive::PathKind::File || kind == archive::PathKind::Other)
+    throw Exception(dir + " is not a folder");
+  bool restored = false;
   try {
-    const bool restored = backup.Restore(path, dir);
-    return report_not_restored(no_folder, backup) || !restored ? 1 : 0;
-  } catch (const archive::EVolumeLoop& e) {
-    std::fprintf(stderr, "\ncabtool: %s\n", printable(e.Detail()).c_str());
-    return 1;
-  } catch (const archive::EArchiveUnreadable& e) {
-    std::fprintf(stderr, "\ncabtool: %s: %s\n", e.what(), printable(e.Detail()).c_str());
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "\ncabtool: %s\n", printable(e.what()).c_str());
-    return 2;
+    restored = backup.Restore(path, dir);
+  } catch (const std::exception&) {
+    raise_stopped_restore();
   }
+  return !report_not_restored(no_folder, backup) && restored;
 }
 
 }  // namespace
 
-int cmd_extract(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+extern const Command kExtractCommand{"extract",
+                         "restore an archive into a folder", kUsage, body};
 
 }  // namespace cabtool

@@ -6,7 +6,7 @@
 #include "archive/walker.h"
 #include "tools/cabtool/commands.h"
 #include "tools/cabtool/entry_format.h"
-#include "tools/cabtool/medium_args.h"
+#include "tools/cabtool/options.h"
 
 namespace cabtool {
 
@@ -24,7 +24,7 @@ const char kUsage[] =
     "Exit status: 0 listed, 1 the archive is damaged, a volume is missing or the volumes lead in\n"
     "a circle, 2 bad usage or an unreadable archive.\n";
 
-int body(const std::vector<std::string>& args) {
+bool body(const std::vector<std::string>& args) {
   const Options opts(args, {}, {});
   if (opts.positional().size() != 1) throw UsageError("one ARCHIVE is needed");
   uint64_t files = 0, bytes = 0;
@@ -37,27 +37,22 @@ int body(const std::vector<std::string>& args) {
     });
     std::printf("%" PRIu64 " files, %" PRIu64 " bytes, %d volume(s)\n", files, bytes, summary.volumes);
   } catch (const archive::EDamagedEntry& e) {
-    std::fprintf(stderr, "cabtool: damaged archive at %s: %s\n", printable(e.Entry()).c_str(),
-                 printable(e.what()).c_str());
-    return 1;
-  } catch (const archive::EMissingVolume& e) {
-    std::fprintf(stderr, "cabtool: %s\n", printable(e.what()).c_str());
-    return 1;
+    throw Exception("damaged archive at " + e.Entry() + ": " + e.Message());
+  } catch (const archive::EMissingVolume&) {
+    throw;
   } catch (const archive::EVolumeLoop& e) {
-    std::fprintf(stderr, "cabtool: %s\n", printable(e.Detail()).c_str());
-    return 1;
+    throw Exception(e.Detail());
   } catch (const archive::EArchiveUnreadable& e) {
-    std::fprintf(stderr, "cabtool: %s: %s\n", e.what(), printable(e.Detail()).c_str());
-    return 2;
+    throw EUnreadable(e.Message() + ": " + e.Detail());
   } catch (const Exception& e) {
-    std::fprintf(stderr, "cabtool: %s\n", printable(e.what()).c_str());
-    return 2;
+    throw EUnreadable(e.Message());
   }
-  return 0;
+  return true;
 }
 
 }  // namespace
 
-int cmd_list(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+extern const Command kListCommand{"list",
+                         "show the files of an archive", kUsage, body};
 
 }  // namespace cabtool

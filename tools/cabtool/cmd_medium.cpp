@@ -8,12 +8,12 @@
 #include "archive/writer.h"
 #include "base/text_rules.h"
 #include "inf/ini_file.h"
-#include "tools/cabtool/medium_args.h"
+#include "tools/cabtool/options.h"
 #include "tools/cabtool/medium_check.h"
-#include "tools/cabtool/medium_commands.h"
+#include "tools/cabtool/commands.h"
 #include "tools/cabtool/medium_files.h"
 #include "tools/cabtool/medium_options.h"
-#include "tools/cabtool/medium_progress.h"
+#include "tools/cabtool/progress_bar.h"
 #include "tools/cabtool/medium_report.h"
 #include "tools/cabtool/medium_sources.h"
 
@@ -153,7 +153,7 @@ void write_medium(const Options& opts, const InfReport& report, const std::strin
   }
 }
 
-int body(const std::vector<std::string>& args) {
+bool body(const std::vector<std::string>& args) {
   const Options opts(args,
                      {"inf", "root", "engine", "files", "setup", "disk-size", "method", "level",
                       "mtime"},
@@ -177,11 +177,12 @@ int body(const std::vector<std::string>& args) {
   if (report.errors() > 0 || !opts.flag("quiet")) print_report(report, inf, opts.flag("quiet"));
   if (report.errors() > 0) throw Exception("setup.inf has errors: no medium built");
   write_medium(opts, report, inf, opts.positional()[0]);
-  return 0;
+  return true;
 }
 
 }  // namespace
 
-int cmd_medium(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+extern const Command kMediumCommand{"medium",
+                         "build a whole distribution medium from a folder", kUsage, body};
 
 }  // namespace cabtool

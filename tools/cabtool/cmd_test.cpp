@@ -6,7 +6,7 @@
 #include "archive/walker.h"
 #include "tools/cabtool/entry_format.h"
 #include "tools/cabtool/commands.h"
-#include "tools/cabtool/medium_args.h"
+#include "tools/cabtool/options.h"
 
 namespace cabtool {
 
@@ -21,7 +21,7 @@ const char kUsage[] =
     "Exit status: 0 intact, 1 damaged, a volume missing or volumes that lead in a circle, 2 bad\n"
     "usage or an unreadable archive.\n";
 
-int body(const std::vector<std::string>& args) {
+bool body(const std::vector<std::string>& args) {
   const Options opts(args, {}, {});
   if (opts.positional().size() != 1) throw UsageError("one ARCHIVE is needed");
   uint64_t files = 0, bytes = 0;
@@ -32,26 +32,25 @@ int body(const std::vector<std::string>& args) {
     });
   } catch (const archive::EDamagedEntry& e) {
     std::printf("damaged: %s (%s)\n", printable(e.Entry()).c_str(), printable(e.what()).c_str());
-    return 1;
+    return false;
   } catch (const archive::EMissingVolume& e) {
     std::printf("incomplete: %s\n", printable(e.what()).c_str());
-    return 1;
+    return false;
   } catch (const archive::EVolumeLoop& e) {
     std::printf("damaged: %s\n", printable(e.Detail()).c_str());
-    return 1;
+    return false;
   } catch (const archive::EArchiveUnreadable& e) {
-    std::fprintf(stderr, "cabtool: %s: %s\n", e.what(), printable(e.Detail()).c_str());
-    return 2;
+    throw EUnreadable(e.Message() + ": " + e.Detail());
   } catch (const Exception& e) {
-    std::fprintf(stderr, "cabtool: %s\n", printable(e.what()).c_str());
-    return 2;
+    throw EUnreadable(e.Message());
   }
   std::printf("ok: %" PRIu64 " files, %" PRIu64 " bytes\n", files, bytes);
-  return 0;
+  return true;
 }
 
 }  // namespace
 
-int cmd_test(const std::vector<std::string>& args) { return run_command(args, kUsage, body); }
+extern const Command kTestCommand{"test",
+                         "decode a whole archive and report the first damaged file", kUsage, body};
 
 }  // namespace cabtool

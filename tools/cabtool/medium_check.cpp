@@ -4,6 +4,7 @@
 
 #include "archive/file_io.h"
 #include "base/exception.h"
+#include "base/text_rules.h"
 #include "inf/colors.h"
 #include "inf/files_entry.h"
 #include "inf/software_key.h"
@@ -14,10 +15,6 @@ namespace {
 
 // Stand-ins for the folders the macros name: any absolute path judges the same.
 const FolderMacros kStandIns{"C:\\INSDIR", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM"};
-
-bool blank(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
-}
 
 bool absolute(const std::string& p) {
   return (p.size() >= 2 && p[1] == ':') || (!p.empty() && p[0] == '\\');
@@ -49,13 +46,13 @@ class Checker {
     if (sw.key.empty())
       warn(item, "the item has an empty software key: its sections are [_Setup], [_Registry] "
                  "and [_Files]");
-    if (blank(ini_.ReadString(setup, "Software", "")))
+    if (text::IsBlank(ini_.ReadString(setup, "Software", "")))
       error(item, "\"Software\" of [" + setup + "] is blank: the installer would not let this "
                   "software be chosen");
     colour(setup, "FromColor", "clBlue");
     colour(setup, "ToColor", "clBlack");
     sw.executable = ini_.ReadString(setup, "Executable", "");
-    if (blank(sw.executable)) {
+    if (text::IsBlank(sw.executable)) {
       warn(item, "\"Executable\" of [" + setup + "] is empty: shortcuts would name the folder");
     } else if (has_files_ && !folder_has_file(files_, sw.executable)) {
       warn(item, "the executable " + sw.executable + " is not in " + files_dir_ +

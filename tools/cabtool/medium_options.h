@@ -2,7 +2,7 @@
 #pragma once
 
 #include "archive/writer.h"
-#include "tools/cabtool/medium_args.h"
+#include "tools/cabtool/options.h"
 #include "tools/cabtool/medium_sources.h"
 
 namespace cabtool {

@@ -1,6 +1,4 @@
-#include "tools/cabtool/medium_args.h"
-
-#include "tools/cabtool/entry_format.h"
+#include "tools/cabtool/options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -66,26 +64,3 @@ std::optional<int64_t> Options::number(std::string_view name, int64_t low, int64
 
 }  // namespace cabtool
 
-#include <cstdio>
-#include <exception>
-
-namespace cabtool {
-
-int run_command(const std::vector<std::string>& args, const char* usage,
-                int (*body)(const std::vector<std::string>& args)) {
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  try {
-    return body(args);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "cabtool: %s\n\n%s", e.what(), usage);
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "cabtool: %s\n", printable(e.what()).c_str());
-    return 1;
-  }
-}
-
-}  // namespace cabtool

@@ -1,4 +1,4 @@
-// Command-line options of the builder commands: "--name value", "--name=value", flags, "--".
+// Command-line options of every command: "--name value", "--name=value", flags, "--".
 #pragma once
 
 #include <initializer_list>
@@ -9,15 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/exception.h"
+#include "tools/cabtool/commands.h"
 
 namespace cabtool {
-
-// Bad usage: the command prints the text and its usage line and exits with status 2.
-class UsageError : public Exception {
- public:
-  using Exception::Exception;
-};
 
 class Options {
  public:
@@ -36,14 +30,5 @@ class Options {
   std::set<std::string> flags_;
   std::vector<std::string> positional_;
 };
-
-}  // namespace cabtool
-
-namespace cabtool {
-
-// Runs a command body: "--help" prints usage to stdout (status 0); UsageError prints the text
-// and the usage to stderr (status 2); any other failure prints "cabtool: <text>" (status 1).
-int run_command(const std::vector<std::string>& args, const char* usage,
-                int (*body)(const std::vector<std::string>& args));
 
 }  // namespace cabtool

@@ -1,4 +1,4 @@
-#include "tools/cabtool/medium_progress.h"
+#include "tools/cabtool/progress_bar.h"
 
 #include <cstdio>
 
