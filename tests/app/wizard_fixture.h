@@ -13,18 +13,15 @@
 
 #include "app/main_form.h"
 #include "app/unit_strings.h"
+#include "tests/common/scratch_folder.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/application.h"
 
 class WizardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH + 1] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::filesystem::path(temp) /
-              ("wizard-" + std::to_string(GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
+    // A test that walks several cases calls SetUp again: each case starts from an empty folder.
+    test_common::remove_tree(folder_);
     std::filesystem::create_directories(folder_);
     ui::Application().Reset();
     ui::Application().SetExeName(Source() + "SETUP.EXE");
@@ -36,8 +33,6 @@ class WizardTest : public ::testing::Test {
     form.reset();
     ui::Application().Reset();
     main_unit::ClearUnitStrings();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   // The source folder with its trailing "\".
@@ -64,7 +59,8 @@ class WizardTest : public ::testing::Test {
   // Presses a button as a user or a driver does: through its window.
   static void Press(ui::TSpeedButton& button) { SendMessageA(button.Handle(), BM_CLICK, 0, 0); }
 
-  std::filesystem::path folder_;
+  test_common::ScratchFolder scratch_{"wizard"};
+  const std::filesystem::path folder_ = scratch_.root();
   ScriptedDialogs dialogs;
   std::unique_ptr<TForm1> form;
   int installs = 0;

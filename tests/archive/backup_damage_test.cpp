@@ -24,7 +24,7 @@ class DamageTest : public RestoreTest {
   // then a fourth that must never be reached.
   bool restore_with_third(const ArchiveBuilder& third_stream) {
     ArchiveBuilder a;
-    a.header(100).file("C:\\ONE", 0).ec2_stored("1").file("C:\\TWO", 0).ecs({ArchiveBuilder::stored_block("2")});
+    a.header("T", 100).file("C:\\ONE", 0).ec2_stored("1").file("C:\\TWO", 0).ecs({ArchiveBuilder::stored_block("2")});
     a.file("C:\\THREE", kStamp1998).raw(third_stream.bytes());
     a.file("C:\\FOUR", 0).ec2_stored("4").end();
     return restore(a);
@@ -93,7 +93,7 @@ TEST_F(DamageTest, DamageOutsideRestoredFilesLeavesAsException) {
     progress.clear();
     boxes.clear();
     ArchiveBuilder a;
-    a.header(1).file("C:\\OK", 0).ec2_stored("k").raw(c.tail.bytes());
+    a.header("T", 1).file("C:\\OK", 0).ec2_stored("k").raw(c.tail.bytes());
     EXPECT_THROW(restore(a), Exception) << c.what;
     EXPECT_EQ(out("OK"), "k") << c.what;
     EXPECT_TRUE(boxes.empty()) << c.what;
@@ -118,7 +118,7 @@ TEST_F(DamageTest, StoredNamesCannotLeaveTheTargetFolder) {
     boxes.clear();
     backup.RestoreFullPath = c.full_path;
     ArchiveBuilder a;
-    a.header(2).file(c.name, 0).ec2_stored("evil").file("C:\\AFTER", 0).ec2_stored("x").end();
+    a.header("T", 2).file(c.name, 0).ec2_stored("evil").file("C:\\AFTER", 0).ec2_stored("x").end();
     EXPECT_FALSE(restore(a)) << c.name;
     EXPECT_FALSE(dir.exists("ESCAPED.TXT")) << c.name;
     EXPECT_FALSE(restored("AFTER")) << c.name;
@@ -130,13 +130,13 @@ TEST_F(DamageTest, StoredNamesCannotLeaveTheTargetFolder) {
 TEST_F(DamageTest, FileThatCannotBeCreatedFailsAndFolderThatCannotBeMadeSkips) {
   // A folder where the file should go: the file cannot be created.
   archive::make_folders(dir.path("out\\BUSY"));
-  EXPECT_FALSE(restore(ArchiveBuilder().header(1).file("C:\\BUSY", 0).ec2_stored("b").end()));
+  EXPECT_FALSE(restore(ArchiveBuilder().header("T", 1).file("C:\\BUSY", 0).ec2_stored("b").end()));
   EXPECT_EQ(backup.ErrorText(), "Cannot read file");
   // A file where the folder should go: the file is skipped, not failed.
   dir.write("out\\PLAIN", "p");
   backup.RestoreFullPath = true;
   boxes.clear();
-  EXPECT_TRUE(restore(ArchiveBuilder().header(1).file("C:\\PLAIN\\IN.TXT", 0).ec2_stored("i").file("C:\\NEXT", 0).ec2_stored("n").end()));
+  EXPECT_TRUE(restore(ArchiveBuilder().header("T", 1).file("C:\\PLAIN\\IN.TXT", 0).ec2_stored("i").file("C:\\NEXT", 0).ec2_stored("n").end()));
   EXPECT_EQ(out("NEXT"), "n");
   EXPECT_TRUE(boxes.empty());
 }
@@ -148,7 +148,7 @@ TEST_F(DamageTest, ShortWriteFailsTheFileForBothStreamKinds) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old);
   for (const auto& stream : {ArchiveBuilder().ec2_stored("data"), ArchiveBuilder().ecs({ArchiveBuilder::stored_block("data")})}) {
-    dir.write("setup.cab", ArchiveBuilder().header(4).file("C:\\F", 0).raw(stream.bytes()).end().bytes());
+    dir.write("setup.cab", ArchiveBuilder().header("T", 4).file("C:\\F", 0).raw(stream.bytes()).end().bytes());
     rlimit limit{}, saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     limit = saved;

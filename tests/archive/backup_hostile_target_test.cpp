@@ -31,7 +31,7 @@ class HostileTarget : public RestoreTest {
   // One file A.TXT ("new") and one file below a folder, SUB\B.TXT ("sub"), stored with folders.
   static ArchiveBuilder two_files() {
     ArchiveBuilder a;
-    a.header(6).file("C:\\A.TXT", kStamp1998).ec2_stored("new").file("C:\\SUB\\B.TXT", kStamp1998).ec2_stored("sub");
+    a.header("T", 6).file("C:\\A.TXT", kStamp1998).ec2_stored("new").file("C:\\SUB\\B.TXT", kStamp1998).ec2_stored("sub");
     return a.end();
   }
 };
@@ -48,7 +48,7 @@ TEST_F(HostileTarget, VolumesThatLeadInACircleEndTheRestoreOnTheSecondRead) {
   // 002 -> 003 -> 002, and 003 -> 003 by a second name of the same file (a hard link, where the
   // system has them): whatever the name, a volume read once is not read again.
   ArchiveBuilder first;
-  first.header(9).file("C:\\A.TXT", kStamp1998).ec2_stored("ab").text("NEXT:DISK002");
+  first.header("T", 9).file("C:\\A.TXT", kStamp1998).ec2_stored("ab").text("NEXT:DISK002");
   dir.write("setup.cab", first.bytes());
   dir.write("setup.002", volume_with_marker("cd", "NEXT:DISK003"));
   dir.write("setup.003", volume_with_marker("ef", "NEXT:DISK002"));
@@ -66,7 +66,7 @@ TEST_F(HostileTarget, VolumesThatLeadInACircleEndTheRestoreOnTheSecondRead) {
 
 TEST_F(HostileTarget, AVolumeNamingTheFirstVolumeIsRefusedToo) {
   ArchiveBuilder first;
-  first.header(9).file("C:\\A.TXT", kStamp1998).ec2_stored("ab").text("NEXT:DISK002");
+  first.header("T", 9).file("C:\\A.TXT", kStamp1998).ec2_stored("ab").text("NEXT:DISK002");
   dir.write("setup.cab", first.bytes());
   dir.write("setup.002", volume_with_marker("cd", "NEXT:DISK002"));
   fs::remove(native("setup.002"));
@@ -79,7 +79,7 @@ TEST_F(HostileTarget, AVolumeNamingTheFirstVolumeIsRefusedToo) {
 TEST_F(HostileTarget, ExtractingIntoTheArchivesOwnFolderLeavesTheArchiveIntact) {
   // The entry is named like the archive and the target folder is the archive's folder.
   ArchiveBuilder a;
-  a.header(3).file("C:\\SETUP.CAB", kStamp1998).ec2_stored("new").end();
+  a.header("T", 3).file("C:\\SETUP.CAB", kStamp1998).ec2_stored("new").end();
   dir.write("SETUP.CAB", a.bytes());
   EXPECT_FALSE(backup.Restore(dir.path("SETUP.CAB"), dir.path()));
   EXPECT_EQ(backup.ErrorText(), "Cannot read file");
@@ -92,7 +92,7 @@ TEST_F(HostileTarget, AMarkerWithoutDiskNumberNamesTheMarkerAndTheVolume) {
   backup.OnNeedDisk = [](TBackupFile&, uint16_t, bool&) {};
   for (const std::string marker : {"NEXT:DISK", "NEXT:DISK0x1"}) {
     ArchiveBuilder a;
-    a.header(2).file("C:\\A.TXT", kStamp1998).ec2_stored("ab").text(marker);
+    a.header("T", 2).file("C:\\A.TXT", kStamp1998).ec2_stored("ab").text(marker);
     try {
       restore(a);
       ADD_FAILURE() << marker;
@@ -188,7 +188,7 @@ TEST_F(HostileTarget, AFileIsReplacedSoThatAReaderKeepsTheOldContent) {
 
 TEST_F(HostileTarget, ASplitFileIsNotAppendedThroughALinkPlantedBetweenTheVolumes) {
   ArchiveBuilder first;
-  first.header(4).file("C:\\A.TXT", kStamp1998).ec2_stored("ab").text("NEXT:DISK002");
+  first.header("T", 4).file("C:\\A.TXT", kStamp1998).ec2_stored("ab").text("NEXT:DISK002");
   dir.write("setup.cab", first.bytes());
   ArchiveBuilder second;
   second.ec2_stored("cd").end();

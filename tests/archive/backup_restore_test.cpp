@@ -34,7 +34,7 @@ TEST_F(RestoreTest, BothStreamKindsDecodeToTheFileContents) {
                               0x33, 0x00, 0x00, 0x04, 0x58, 0x21};
   const std::string big(40000, 'z');  // three zlib chunks and a stored one between them
   ArchiveBuilder a;
-  a.header(30 + 40000 + 5 + 0 + 0);
+  a.header("T", 30 + 40000 + 5 + 0 + 0);
   a.file("C:\\ECS.TXT", kStamp1998).ecs({worked_block});
   a.file("C:\\ZIP.TXT", kStamp1998).tag("EC2\0");
   a.zlib_chunk(big.substr(0, 16384)).stored_chunk(big.substr(16384, 7000));
@@ -59,7 +59,7 @@ TEST_F(RestoreTest, MissingArchiveReturnsFalseWithoutEvents) {
 }
 
 TEST_F(RestoreTest, ArchiveWithoutEntriesSucceedsWithOnlyTheFinalEvent) {
-  EXPECT_TRUE(restore(ArchiveBuilder().header(0).end()));
+  EXPECT_TRUE(restore(ArchiveBuilder().header("T", 0).end()));
   EXPECT_EQ(progress, (std::vector<ProgressEvent>{{"", 100}}));
 }
 
@@ -80,7 +80,7 @@ TEST_F(RestoreTest, EmptySlotsAreSkippedAndFileListIsNeverWrittenNorOffered) {
   std::vector<std::string> offered;
   backup.OnRestoreFile = [&](TBackupFile&, std::string& file, int32_t, bool&) { offered.push_back(file); };
   ArchiveBuilder a;
-  a.header(6).i32(-1).i32(-100);
+  a.header("T", 6).i32(-1).i32(-100);
   a.file("FILE:LIST", 0).ec2_stored("C:\\A\r\n");
   a.file("C:\\X\\FILE:LIST2", kStamp1998).ec2_stored("L2");
   a.file("C:\\file:list", kStamp1998).ec2_stored("l");
@@ -96,7 +96,7 @@ TEST_F(RestoreTest, EmptySlotsAreSkippedAndFileListIsNeverWrittenNorOffered) {
 
 TEST_F(RestoreTest, FullPathKeepsStoredFoldersAndPlainRestoreFlattens) {
   ArchiveBuilder a;
-  a.header(4).file("C:\\DATA\\SUB\\X.DAT", kStamp1998).ec2_stored("xx");
+  a.header("T", 4).file("C:\\DATA\\SUB\\X.DAT", kStamp1998).ec2_stored("xx");
   a.file("C:\\Y.DAT", kStamp1998).ec2_stored("yy");
   a.end();
   backup.RestoreFullPath = true;
@@ -110,9 +110,9 @@ TEST_F(RestoreTest, FullPathKeepsStoredFoldersAndPlainRestoreFlattens) {
 
 TEST_F(RestoreTest, EmptyTargetFolderRestoresToTheStoredPath) {
   const std::string stored = dir.path("stored\\deep\\F.TXT");
-  dir.write("setup.cab", ArchiveBuilder().header(1).file(stored, kStamp1998).ec2_stored("f").end().bytes());
+  dir.write("setup.cab", ArchiveBuilder().header("T", 1).file(stored, kStamp1998).ec2_stored("f").end().bytes());
   EXPECT_TRUE(backup.Restore(dir.path("setup.cab"), ""));
-  EXPECT_EQ(ScratchFolder::read_path(stored), "f");
+  EXPECT_EQ(test_common::read_file(stored), "f");
 }
 
 TEST_F(RestoreTest, OnRestoreFileRedirectsOrSkipsAfterTheModeDecision) {
@@ -130,7 +130,7 @@ TEST_F(RestoreTest, OnRestoreFileRedirectsOrSkipsAfterTheModeDecision) {
     }
   };
   ArchiveBuilder a;
-  a.header(4).file("C:\\A.TXT", kStamp1998).ec2_stored("aa").file("C:\\B.TXT", kStamp1998);
+  a.header("T", 4).file("C:\\A.TXT", kStamp1998).ec2_stored("aa").file("C:\\B.TXT", kStamp1998);
   a.ecs({ArchiveBuilder::stored_block("bb")});
   EXPECT_TRUE(restore(a.end()));
   EXPECT_EQ(decisions, (std::vector<bool>{false, true}));
@@ -155,7 +155,7 @@ TEST_F(RestoreTest, RestoreModesCompareTheExistingAgeWithTheStoredDateTime) {
       {rmExisting, {false, true, true, true}},
       {rmExistingNewer, {false, true, false, false}},
   };
-  const auto a = ArchiveBuilder().header(3).file("C:\\F.TXT", kStamp1998).ec2_stored("new").end();
+  const auto a = ArchiveBuilder().header("T", 3).file("C:\\F.TXT", kStamp1998).ec2_stored("new").end();
   for (const auto& c : cases) {
     for (int e = kNone; e <= kNewer; ++e) {
       const std::string target = dir.path("out\\F.TXT");
@@ -174,24 +174,24 @@ TEST_F(RestoreTest, RestoreModesCompareTheExistingAgeWithTheStoredDateTime) {
 
 TEST_F(RestoreTest, ProgressRunsOverTheWholeArchiveAndStaysWithin100) {
   ArchiveBuilder a;
-  a.header(10).file("C:\\A", 0).ec2_stored("1234").file("C:\\B", 0).ecs({ArchiveBuilder::stored_block("567890")});
+  a.header("T", 10).file("C:\\A", 0).ec2_stored("1234").file("C:\\B", 0).ecs({ArchiveBuilder::stored_block("567890")});
   EXPECT_TRUE(restore(a.end()));
   const std::string A = dir.path("out\\A"), B = dir.path("out\\B");
   EXPECT_EQ(progress, (std::vector<ProgressEvent>{{A, 40}, {A, 40}, {B, 100}, {"", 100}}));
 
   progress.clear();  // a total that is too small is held at 100
-  EXPECT_TRUE(restore(ArchiveBuilder().header(2).file("C:\\A", 0).ec2_stored("1234").end()));
+  EXPECT_TRUE(restore(ArchiveBuilder().header("T", 2).file("C:\\A", 0).ec2_stored("1234").end()));
   EXPECT_EQ(progress, (std::vector<ProgressEvent>{{A, 100}, {A, 100}, {"", 100}}));
 
   progress.clear();  // a total of 0 has nothing left to do
-  EXPECT_TRUE(restore(ArchiveBuilder().header(0).file("C:\\A", 0).ec2_stored("12").end()));
+  EXPECT_TRUE(restore(ArchiveBuilder().header("T", 0).file("C:\\A", 0).ec2_stored("12").end()));
   EXPECT_EQ(progress.front(), (ProgressEvent{A, 100}));
 }
 
 TEST_F(RestoreTest, SkippedFilesReportOnlyTheirLzrwChunks) {
   backup.OnRestoreFile = [](TBackupFile&, std::string&, int32_t, bool& doRestore) { doRestore = false; };
   ArchiveBuilder a;
-  a.header(4).file("C:\\Z", 0).ec2_stored("zz").file("C:\\L", 0).ecs({ArchiveBuilder::stored_block("ll")});
+  a.header("T", 4).file("C:\\Z", 0).ec2_stored("zz").file("C:\\L", 0).ecs({ArchiveBuilder::stored_block("ll")});
   EXPECT_TRUE(restore(a.end()));
   EXPECT_EQ(progress, (std::vector<ProgressEvent>{{dir.path("out\\L"), 0}, {"", 100}}));
   EXPECT_EQ(backup.RestoredCount(), 0);
@@ -203,7 +203,7 @@ TEST_F(RestoreTest, CancelFromProgressStopsWithoutMessage) {
     go = false;
   };
   ArchiveBuilder a;
-  a.header(8).file("C:\\A", 0).tag("EC2\0").stored_chunk("1234").stored_chunk("5678").i32(0);
+  a.header("T", 8).file("C:\\A", 0).tag("EC2\0").stored_chunk("1234").stored_chunk("5678").i32(0);
   a.file("C:\\B", 0).ec2_stored("b");
   EXPECT_FALSE(restore(a.end()));
   EXPECT_EQ(out("A"), "1234");  // the rest of the stream is not read

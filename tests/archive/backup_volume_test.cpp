@@ -17,7 +17,7 @@ class VolumeTest : public RestoreTest {
   // setup.cab holds the first part of SPLIT.TXT, setup.002 the rest and one more file.
   void write_two_volumes(bool second_present = true) {
     ArchiveBuilder first;
-    first.header(9).file("C:\\SPLIT.TXT", kStamp1998).ec2_stored("abc").text("NEXT:DISK002");
+    first.header("T", 9).file("C:\\SPLIT.TXT", kStamp1998).ec2_stored("abc").text("NEXT:DISK002");
     dir.write("setup.cab", first.bytes());
     if (second_present) write_second();
   }
@@ -81,7 +81,7 @@ TEST_F(VolumeTest, VolumeInsertedAfterTheFirstPromptIsTaken) {
 
 TEST_F(VolumeTest, OnNeedDiskGetsTheNumberAndReplacesThePrompt) {
   ArchiveBuilder first;
-  first.header(2).file("C:\\A", 0).ec2_stored("a").text("NEXT:DISK010");
+  first.header("T", 2).file("C:\\A", 0).ec2_stored("a").text("NEXT:DISK010");
   dir.write("setup.cab", first.bytes());
   dir.write("setup.010", ArchiveBuilder().ec2_stored("").file("C:\\B", 0).ec2_stored("b").end().bytes());
   std::vector<int> disks;
@@ -96,7 +96,7 @@ TEST_F(VolumeTest, OnNeedDiskGetsTheNumberAndReplacesThePrompt) {
 }
 
 TEST_F(VolumeTest, DiskNumberZeroCannotBePassedToOnNeedDisk) {
-  dir.write("setup.cab", ArchiveBuilder().header(0).file("C:\\A", 0).ec2_stored("").text("NEXT:DISK000").bytes());
+  dir.write("setup.cab", ArchiveBuilder().header("T", 0).file("C:\\A", 0).ec2_stored("").text("NEXT:DISK000").bytes());
   backup.OnNeedDisk = [](TBackupFile&, uint16_t, bool&) {};
   EXPECT_THROW(restore_setup(), EConvertError);
 }
@@ -106,7 +106,7 @@ TEST_F(VolumeTest, MarkerBeforeAnyFileDoesNotAppendToAnEarlierRestoresFile) {
   write_two_volumes();
   answers = {MessageResult::Ok};
   ASSERT_TRUE(restore_setup());
-  dir.write("other.cab", ArchiveBuilder().header(0).text("NEXT:DISK002").bytes());
+  dir.write("other.cab", ArchiveBuilder().header("T", 0).text("NEXT:DISK002").bytes());
   dir.write("other.002", ArchiveBuilder().ec2_stored("XYZ").end().bytes());
   answers = {MessageResult::Ok};
   EXPECT_TRUE(backup.Restore(dir.path("other.cab"), dir.path("out")));

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "archive/zlib_errors.h"
-#include "archive_builder.h"
+#include "tests/common/archive_builder.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
-using testing_archive::ArchiveBuilder;
-using testing_archive::Bytes;
-using testing_archive::ScratchFolder;
+using test_common::ArchiveBuilder;
+using test_common::Bytes;
+using test_common::ScratchFolder;
 
 TEST(ChunkDecoder, InflatesAFullBufferAndRejectsBrokenStreams) {
   ScratchFolder dir;

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "archive/format.h"
-#include "archive_builder.h"
+#include "tests/common/archive_builder.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
-using testing_archive::ScratchFolder;
+using test_common::ScratchFolder;
 
 TEST(FileIo, FoldersFilesAndDateTimes) {
   ScratchFolder dir;

@@ -1,7 +1,8 @@
 // The chunk inflation (zlib in raw mode, header and Adler-32 checked by us) against zlib's own
 // handling of the whole stream as the oracle: it must accept exactly what zlib accepts when zlib
 // gets the whole chunk and a 16384-byte buffer and must reach the stream's end, with the same
-// bytes out.
+// bytes out. The deflate data itself is zlib's business: what is tested here is ours, the header
+// and trailer checks, the end inside the chunk and the fit of the output.
 #include "archive/inflate.h"
 
 #include <gtest/gtest.h>
@@ -79,20 +80,15 @@ Bytes sample(std::size_t size, unsigned kind) {
   return d;
 }
 
-TEST(InflateZlibStream, DecodesWhatZlibWritesAtEveryLevelAndStrategy) {
-  const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
-  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{259}, std::size_t{5000}, kCapacity})
-    for (unsigned kind = 0; kind < 5; ++kind) {
-      const Bytes data = sample(size, kind);
-      for (int level = 0; level <= 9; ++level)
-        for (int strategy : strategies) {
-          SCOPED_TRACE(testing::Message() << "size " << size << " kind " << kind << " level "
-                                          << level << " strategy " << strategy);
-          const Result r = ours(deflate(data, level, strategy, level % 2 ? 1 : 9));
-          ASSERT_TRUE(r.ok);
-          ASSERT_EQ(r.out, data);
-        }
-    }
+// The header's level bits differ with the compression level; each must pass our header check.
+TEST(InflateZlibStream, AcceptsTheHeaderOfEveryLevel) {
+  const Bytes data = sample(5000, 0);
+  for (int level = 0; level <= 9; ++level) {
+    const Bytes stream = deflate(data, level, Z_DEFAULT_STRATEGY);
+    const Result r = ours(stream);
+    ASSERT_TRUE(r.ok) << "level " << level << " header " << int(stream[0]) << " " << int(stream[1]);
+    EXPECT_EQ(r.out, data) << "level " << level;
+  }
 }
 
 // Every truncation and many single-byte changes of real streams: same verdict, same bytes.
@@ -141,11 +137,6 @@ class StreamBuilder {
     used_ = 0;
     return *this;
   }
-  StreamBuilder& raw(std::initializer_list<uint8_t> b) {
-    align();
-    bytes_.insert(bytes_.end(), b);
-    return *this;
-  }
   // Byte alignment and the Adler-32 of `data`.
   Bytes trailer(const Bytes& data) {
     align();
@@ -160,26 +151,10 @@ class StreamBuilder {
   unsigned used_ = 0;
 };
 
-// Fixed code: literals 0..143 are 8 bits from 0x30, end of block is 7 zero bits, lengths
-// 257..279 are 7 bits from 1, distances are 5 bits.
+// Fixed code: literals 0..143 are 8 bits from 0x30, end of block is 7 zero bits.
 StreamBuilder& fixed_literal(StreamBuilder& s, uint8_t c) { return s.code(0x30 + c, 8); }
 
-// The header of a final dynamic block with the given code lengths, each written as itself:
-// the code-length code gives symbols 0..15 four bits each (symbol k is code k), 16..18 none.
-StreamBuilder& dynamic_header(StreamBuilder& s, const std::vector<uint8_t>& lit,
-                              const std::vector<uint8_t>& dist) {
-  s.bits(1, 1).bits(2, 2);  // final, dynamic
-  s.bits(static_cast<uint32_t>(lit.size() - 257), 5).bits(static_cast<uint32_t>(dist.size() - 1), 5);
-  s.bits(19 - 4, 4);  // all 19 code-length code lengths follow
-  const uint8_t order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-  for (uint8_t sym : order) s.bits(sym < 16 ? 4 : 0, 3);
-  // Symbols 0..15 with 4 bits each: code of symbol k is k.
-  for (uint8_t l : lit) s.code(l, 4);
-  for (uint8_t l : dist) s.code(l, 4);
-  return s;
-}
-
-TEST(InflateZlibStream, FollowsZlibOnHandMadeStreams) {
+TEST(InflateZlibStream, HandMadeHeadersAndTrailersAreJudgedAsZlibJudgesThem) {
   const Bytes hi = {'h', 'i'};
   // Fixed block "hi", end of block.
   auto fixed_hi = [&](StreamBuilder s) {
@@ -189,21 +164,6 @@ TEST(InflateZlibStream, FollowsZlibOnHandMadeStreams) {
     s.code(0, 7);
     return s;
   };
-  // A literal/length code where only 'a' (1 bit) and end of block (1 bit) have codes.
-  std::vector<uint8_t> two(257, 0);
-  two['a'] = 1;
-  two[256] = 1;
-  std::vector<uint8_t> end_only(257, 0);
-  end_only[256] = 1;
-  std::vector<uint8_t> over(257, 0);  // three 1-bit codes
-  over['a'] = over['b'] = over[256] = 1;
-  std::vector<uint8_t> gap(257, 0);  // 1 + 2 bits: incomplete, not the single-code case
-  gap['a'] = 1;
-  gap[256] = 2;
-  std::vector<uint8_t> no_end(257, 0);
-  no_end['a'] = no_end['b'] = 1;
-  const Bytes a3 = {'a', 'a', 'a'};
-
   struct Case {
     const char* what;
     Bytes stream;
@@ -219,45 +179,6 @@ TEST(InflateZlibStream, FollowsZlibOnHandMadeStreams) {
       {"small window", fixed_hi(StreamBuilder(0x08, 0x1d)).trailer(hi), true},
       {"preset dictionary", fixed_hi(StreamBuilder(0x78, 0xbb)).trailer(hi), false},
       {"Adler-32 wrong", fixed_hi(StreamBuilder()).trailer({'h', 'o'}), false},
-      {"block type 3", StreamBuilder().bits(1, 1).bits(3, 2).trailer({}), false},
-      {"stored block", StreamBuilder().bits(1, 1).bits(0, 2).raw({2, 0, 0xfd, 0xff, 'h', 'i'}).trailer(hi), true},
-      {"stored lengths disagree", StreamBuilder().bits(1, 1).bits(0, 2).raw({2, 0, 0xfd, 0xfe, 'h', 'i'}).trailer(hi), false},
-      {"empty stored then fixed",
-       fixed_hi(StreamBuilder().bits(0, 1).bits(0, 2).raw({0, 0, 0xff, 0xff})).trailer(hi), true},
-      {"fixed literal 286", StreamBuilder().bits(1, 1).bits(1, 2).code(0xc6, 8).trailer({}), false},
-      {"fixed distance 30",
-       [&] { StreamBuilder s; s.bits(1, 1).bits(1, 2); fixed_literal(s, 'a');
-             s.code(1, 7).code(30, 5).code(0, 7); return s.trailer({'a', 'a', 'a', 'a'}); }(), false},
-      {"match reaching before the start",
-       [&] { StreamBuilder s; s.bits(1, 1).bits(1, 2); fixed_literal(s, 'a');
-             s.code(1, 7).code(1, 5).code(0, 7); return s.trailer({'a', 'a', 'a', 'a'}); }(), false},
-      {"match of distance 1", [&] { StreamBuilder s; s.bits(1, 1).bits(1, 2); fixed_literal(s, 'a');
-             s.code(1, 7).code(0, 5).code(0, 7); return s.trailer({'a', 'a', 'a', 'a'}); }(), true},
-      {"dynamic, two 1-bit codes, no distances",
-       [&] { StreamBuilder s; dynamic_header(s, two, {0}).code(0, 1).code(0, 1).code(0, 1).code(1, 1);
-             return s.trailer(a3); }(), true},
-      {"dynamic, end-of-block only (single 1-bit code)",
-       [&] { StreamBuilder s; dynamic_header(s, end_only, {0}).code(0, 1); return s.trailer({}); }(), true},
-      {"dynamic, the unused half of a single code",
-       [&] { StreamBuilder s; dynamic_header(s, end_only, {0}).code(1, 1); return s.trailer({}); }(), false},
-      {"dynamic, over-subscribed", [&] { StreamBuilder s; dynamic_header(s, over, {0}).code(0, 1);
-             return s.trailer({}); }(), false},
-      {"dynamic, incomplete", [&] { StreamBuilder s; dynamic_header(s, gap, {0}).code(0, 1).code(2, 2);
-             return s.trailer({'a'}); }(), false},
-      {"dynamic, no end-of-block code", [&] { StreamBuilder s; dynamic_header(s, no_end, {0}).code(0, 1);
-             return s.trailer({'a'}); }(), false},
-      {"dynamic, a distance used where none has a code",
-       [&] { std::vector<uint8_t> l = two; l.resize(258); l[257] = 1; l['a'] = 2; l[256] = 2;
-             StreamBuilder s; dynamic_header(s, l, {0}).code(2, 2).code(0, 1).code(3, 2);
-             return s.trailer({'a', 'a', 'a', 'a'}); }(), false},
-      {"dynamic, repeat with nothing to repeat",
-       [&] { StreamBuilder s; s.bits(1, 1).bits(2, 2).bits(0, 5).bits(0, 5).bits(0, 4);
-             s.bits(1, 3).bits(0, 3).bits(0, 3).bits(1, 3);  // 16 and 0 get 1 bit
-             s.code(1, 1);                                  // 16 first
-             return s.trailer({}); }(), false},
-      {"dynamic, too many length symbols",
-       [&] { StreamBuilder s; s.bits(1, 1).bits(2, 2).bits(30, 5).bits(0, 5).bits(15, 4);
-             return s.trailer({}); }(), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

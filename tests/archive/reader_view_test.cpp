@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "archive/reader.h"
-#include "tests/archive/archive_builder.h"
+#include "tests/common/archive_builder.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
-using testing_archive::Bytes;
-using testing_archive::ScratchFolder;
+using test_common::Bytes;
+using test_common::ScratchFolder;
 
 Bytes pattern(std::size_t n) {
   Bytes b(n);

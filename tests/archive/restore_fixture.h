@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "archive/backup.h"
-#include "archive_builder.h"
+#include "tests/common/archive_builder.h"
+#include "tests/common/scratch_folder.h"
 
 namespace testing_archive {
+
+using test_common::ArchiveBuilder;
+using test_common::Bytes;
+using test_common::ScratchFolder;
 
 struct ProgressEvent {
   std::string file;

@@ -10,13 +10,14 @@
 #endif
 
 #include "archive/file_io.h"
-#include "tests/archive/archive_builder.h"
+#include "tests/common/archive_builder.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
-using testing_archive::ArchiveBuilder;
-using testing_archive::Bytes;
-using testing_archive::ScratchFolder;
+using test_common::ArchiveBuilder;
+using test_common::Bytes;
+using test_common::ScratchFolder;
 
 struct Outcome {
   int status;
@@ -58,7 +59,7 @@ class CabtoolRun : public ::testing::Test {
 
 TEST_F(CabtoolRun, ListShowsSizeDateKindAndNameOfEveryFile) {
   ArchiveBuilder a;
-  a.header(32).file("C:\\A.TXT", kStamp1998).ec2_stored("abc");
+  a.header("T", 32).file("C:\\A.TXT", kStamp1998).ec2_stored("abc");
   a.file("C:\\DIR\\B.BIN", 0x00210000).ecs({ArchiveBuilder::stored_block(std::string(29, 'b'))});
   const Outcome r = cabtool("list " + archive_of(a.end()));
   EXPECT_EQ(r.status, 0) << r.output;
@@ -69,13 +70,13 @@ TEST_F(CabtoolRun, ListShowsSizeDateKindAndNameOfEveryFile) {
 
 TEST_F(CabtoolRun, TestNamesTheFirstDamagedFile) {
   ArchiveBuilder good;
-  good.header(2).file("C:\\ONE", 0).ec2_stored("1").file("C:\\TWO", 0).ec2_stored("2").end();
+  good.header("T", 2).file("C:\\ONE", 0).ec2_stored("1").file("C:\\TWO", 0).ec2_stored("2").end();
   Outcome r = cabtool("test " + archive_of(good));
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("ok: 2 files, 2 bytes"), std::string::npos) << r.output;
 
   ArchiveBuilder bad;
-  bad.header(2).file("C:\\ONE", 0).ec2_stored("1").file("C:\\TWO", 0).tag("EC2\0").i32(5).raw("junk!").i32(0).end();
+  bad.header("T", 2).file("C:\\ONE", 0).ec2_stored("1").file("C:\\TWO", 0).tag("EC2\0").i32(5).raw("junk!").i32(0).end();
   r = cabtool("test " + archive_of(bad, "bad.cab"));
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("damaged: C:\\TWO (Compression error)"), std::string::npos) << r.output;
@@ -84,7 +85,7 @@ TEST_F(CabtoolRun, TestNamesTheFirstDamagedFile) {
 
 TEST_F(CabtoolRun, ExtractRestoresIntoTheFolderAndRefusesEscapingNames) {
   ArchiveBuilder a;
-  a.header(4).file("C:\\SUB\\A.TXT", kStamp1998).ec2_stored("abcd").end();
+  a.header("T", 4).file("C:\\SUB\\A.TXT", kStamp1998).ec2_stored("abcd").end();
   const std::string cab = archive_of(a);
   Outcome r = cabtool("extract --full-path " + cab + " " + quoted(dir.path("out")));
   EXPECT_EQ(r.status, 0) << r.output;
@@ -92,7 +93,7 @@ TEST_F(CabtoolRun, ExtractRestoresIntoTheFolderAndRefusesEscapingNames) {
   EXPECT_EQ(archive::file_dos_time(dir.path("out\\SUB\\A.TXT")), kStamp1998);
 
   ArchiveBuilder evil;
-  evil.header(4).file("C:\\..\\EVIL.TXT", 0).ec2_stored("evil").end();
+  evil.header("T", 4).file("C:\\..\\EVIL.TXT", 0).ec2_stored("evil").end();
   r = cabtool("extract --full-path " + archive_of(evil, "evil.cab") + " " + quoted(dir.path("out")));
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("Cannot read file"), std::string::npos) << r.output;
@@ -101,7 +102,7 @@ TEST_F(CabtoolRun, ExtractRestoresIntoTheFolderAndRefusesEscapingNames) {
 
 TEST_F(CabtoolRun, ExtractWithYesStopsAtAMissingVolume) {
   ArchiveBuilder a;
-  a.header(2).file("C:\\A", 0).ec2_stored("a").text("NEXT:DISK002");
+  a.header("T", 2).file("C:\\A", 0).ec2_stored("a").text("NEXT:DISK002");
   const std::string cab = archive_of(a);
   Outcome r = cabtool("extract --yes " + cab + " " + quoted(dir.path("out")));
   EXPECT_EQ(r.status, 1) << r.output;
@@ -146,10 +147,10 @@ TEST_F(CabtoolRun, ExitStatusesForUsageAndUnreadableArchives) {
 TEST_F(CabtoolRun, StoredNamesReachTheTerminalWithControlCharactersEscaped) {
   const std::string evil = "C:\\\x1b]0;owned\x07X\nforged line\x9b" "2J";
   ArchiveBuilder a;
-  a.header(1).file(evil, kStamp1998).ec2_stored("x").end();
+  a.header("T", 1).file(evil, kStamp1998).ec2_stored("x").end();
   const std::string cab = archive_of(a);
   ArchiveBuilder damaged;
-  damaged.header(1).file(evil, kStamp1998).tag("EC2\0").i32(5).raw("junk!").i32(0).end();
+  damaged.header("T", 1).file(evil, kStamp1998).tag("EC2\0").i32(5).raw("junk!").i32(0).end();
   const std::string bad = archive_of(damaged, "bad.cab");  // extract names the file it fails
   const std::string escaped = "\\033]0;owned\\aX\\nforged line\\2332J";
   for (const std::string& args : {"list " + cab, "test " + bad, "extract " + bad + " " + quoted(dir.path("out"))}) {
@@ -162,7 +163,7 @@ TEST_F(CabtoolRun, StoredNamesReachTheTerminalWithControlCharactersEscaped) {
 
 TEST_F(CabtoolRun, VolumesThatLeadInACircleFailListTestAndExtract) {
   ArchiveBuilder first, second, third;
-  first.header(6).file("C:\\A.TXT", 0).ec2_stored("ab").text("NEXT:DISK002");
+  first.header("T", 6).file("C:\\A.TXT", 0).ec2_stored("ab").text("NEXT:DISK002");
   second.ec2_stored("cd").text("NEXT:DISK003");
   third.ec2_stored("ef").text("NEXT:DISK002");
   const std::string cab = archive_of(first);
@@ -180,7 +181,7 @@ TEST_F(CabtoolRun, VolumesThatLeadInACircleFailListTestAndExtract) {
 // The component skips a file whose folder cannot be made; cabtool must not call that success.
 TEST_F(CabtoolRun, ExtractNamesEveryFileNotRestoredAndFails) {
   ArchiveBuilder a;
-  a.header(2).file("C:\\A.TXT", 0).ec2_stored("a").file("C:\\SUB\\B.TXT", 0).ec2_stored("b").end();
+  a.header("T", 2).file("C:\\A.TXT", 0).ec2_stored("a").file("C:\\SUB\\B.TXT", 0).ec2_stored("b").end();
   const std::string cab = archive_of(a);
   dir.write("file", "not a folder");
   Outcome r = cabtool("extract " + cab + " " + quoted(dir.path("file")));

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/fuzz/archive_builder.h"
+#include "tests/fuzz/fixtures.h"
 #include "tests/fuzz/restore_harness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "tests/fuzz/archive_builder.h"
+#include "tests/fuzz/fixtures.h"
 #include "tests/fuzz/restore_harness.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -79,25 +79,25 @@ std::vector<Crafted> crafted() {
   }
   {
     ArchiveBuilder a = with_header();
-    a.entry("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagLzrw, 4)).i32(INT_MAX);
+    a.file("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagLzrw, 4)).i32(INT_MAX);
     for (int i = 0; i < 50; ++i) a.i32(3).raw(ArchiveBuilder::stored_block("ab"));
     out.push_back({"stream length T that the chunks never use up", a.bytes(), Crafted::FailsFile, 51});
   }
   for (int32_t c : {0, -4, -1, INT_MIN, 32784, INT_MAX}) {
     ArchiveBuilder a = with_header();
-    a.entry("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagLzrw, 4)).i32(1000).i32(c)
+    a.file("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagLzrw, 4)).i32(1000).i32(c)
         .raw(std::string(64, 'x')).end();
     out.push_back({"block length out of 1..32783", a.bytes(), Crafted::FailsFile, 1});
   }
   for (int32_t c : {INT_MIN, INT_MAX, 16385, -16385}) {
     ArchiveBuilder a = with_header();
-    a.entry("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagZlib, 4)).i32(c)
+    a.file("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagZlib, 4)).i32(c)
         .raw(std::string(64, 'x')).i32(0).end();
     out.push_back({"zlib chunk length beyond 16384", a.bytes(), Crafted::FailsFile, 1});
   }
   {
     ArchiveBuilder a = with_header();
-    a.entry("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagZlib, 4));
+    a.file("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagZlib, 4));
     for (int i = 0; i < 2000; ++i) a.i32(-1).raw("z");
     out.push_back({"zlib stream without its end record", a.bytes(), Crafted::FailsFile, 2001});
   }
@@ -138,7 +138,7 @@ TEST(WorkBounds, CraftedLengthsEndWithTheInputWithinFixedBuffers) {
 // file each round: a volume already read in this restore is refused, however it is named.
 TEST(WorkBounds, VolumeThatNamesItselfEndsTheRestoreOnItsSecondRead) {
   ArchiveBuilder v1, v2;
-  v1.header("T", 4).entry("C:\\A.TXT", fuzz::kWorkedTime).ec2({"ab"}, false).marker("NEXT:DISK002");
+  v1.header("T", 4).file("C:\\A.TXT", fuzz::kWorkedTime).ec2({"ab"}, false).marker("NEXT:DISK002");
   v2.ec2({"cd"}, false).marker("NEXT:DISK002");
   fuzz::Sandbox box;
   box.write_volumes({reinterpret_cast<const char*>(v1.bytes().data()), v1.size()},

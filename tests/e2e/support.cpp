@@ -3,9 +3,12 @@
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "base/folder_search.h"
+#include "tests/common/scratch_folder.h"
 #include "tests/e2e/driver/driver.h"
 #include "tests/e2e/driver/process.h"
 
@@ -99,31 +102,20 @@ void DeleteIfExists(const std::string& path) {
 }
 
 void RemoveTree(const std::string& path) {
-  if (!FolderExists(path)) return;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string full = path + "\\" + name;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
-      else DeleteIfExists(full);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryA(path.c_str());
+  test_common::remove_tree(path);
+  // A file left behind (held by a program still running) would spoil the next run; a folder
+  // that stays empty does not.
+  std::error_code ec;
+  if (FolderExists(path))
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path, ec))
+      if (!e.is_directory(ec)) throw DriverError("cannot delete " + e.path().string());
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
+  win32::ForEachFolderEntry(folder, [&](const WIN32_FIND_DATAA& fd) {
     if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
+  });
   return names;
 }
 

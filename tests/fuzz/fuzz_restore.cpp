@@ -20,6 +20,9 @@
 
 namespace {
 
+// Every restore mode, the last one declared included.
+constexpr int kRestoreModes = rmExistingNewer + 1;
+
 std::unique_ptr<fuzz::Sandbox> g_sandbox;
 
 using fuzz::check;
@@ -84,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check_pass(guarded_restore(first), in, first.ok_answers);
 
   fuzz::RestoreSettings second = first;
-  second.mode = static_cast<TRestoreMode>((in.settings & 7) % 5);
+  second.mode = static_cast<TRestoreMode>((in.settings & 7) % kRestoreModes);
   check_pass(guarded_restore(second), in, second.ok_answers);
   return 0;
 }

@@ -19,7 +19,7 @@
 #include "archive/lzrw1kh.h"
 #include "archive/lzrw_encoder.h"
 #include "archive/writer.h"
-#include "tests/fuzz/archive_builder.h"
+#include "tests/fuzz/fixtures.h"
 #include "tests/fuzz/check.h"
 #include "tests/fuzz/path_guard.h"
 #include "tests/fuzz/restore_harness.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "archive/format.h"
-#include "tests/fuzz/archive_builder.h"
+#include "tests/fuzz/fixtures.h"
 #include "tests/fuzz/restore_input.h"
 
 namespace {
@@ -70,13 +70,13 @@ void restore_seeds(const std::string& dir) {
   empty.header("", 0).end();
   write(dir, "empty_archive", fuzz::join_restore_input(0, empty.bytes(), {}, false));
   ArchiveBuilder dotdot;
-  dotdot.header("", 1).entry("C:\\..\\..\\UP.TXT", fuzz::kWorkedTime).ec2({"x"}, false).end();
+  dotdot.header("", 1).file("C:\\..\\..\\UP.TXT", fuzz::kWorkedTime).ec2({"x"}, false).end();
   write(dir, "dotdot_full", fuzz::join_restore_input(0x08, dotdot.bytes(), {}, false));
   // Names that meet the links the sandbox plants in the target folder.
   ArchiveBuilder links;
-  links.header("", 3).entry("C:\\LINK\\src\\OUT.TXT", fuzz::kWorkedTime).ec2({"x"}, false);
-  links.entry("C:\\DANGLING", fuzz::kWorkedTime).ec2({"y"}, false);
-  links.entry("C:\\LINK", fuzz::kWorkedTime).ec2({"z"}, false).end();
+  links.header("", 3).file("C:\\LINK\\src\\OUT.TXT", fuzz::kWorkedTime).ec2({"x"}, false);
+  links.file("C:\\DANGLING", fuzz::kWorkedTime).ec2({"y"}, false);
+  links.file("C:\\LINK", fuzz::kWorkedTime).ec2({"z"}, false).end();
   write(dir, "links_full", fuzz::join_restore_input(0x08, links.bytes(), {}, false));
   write(dir, "links_flat", fuzz::join_restore_input(0x00, links.bytes(), {}, false));
 }

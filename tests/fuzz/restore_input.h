@@ -1,7 +1,7 @@
 // How one fuzz input of the restore target is laid out:
-//   byte 0      settings: bits 0-2 the restore mode of the second pass (value mod 5), bit 3
-//               RestoreFullPath, bit 4 answer Cancel to the first volume prompt, bit 5 answer
-//               through an OnNeedDisk handler instead of the built-in prompt
+//   byte 0      settings: bits 0-2 the restore mode of the second pass (value modulo the number
+//               of modes), bit 3 RestoreFullPath, bit 4 answer Cancel to the first volume prompt,
+//               bit 5 answer through an OnNeedDisk handler instead of the built-in prompt
 //   bytes 1..   the first volume; when the separator below follows, the rest is setup.002
 #pragma once
 

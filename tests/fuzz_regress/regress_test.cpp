@@ -4,7 +4,7 @@
 #include <string>
 
 #include "archive/target_path.h"
-#include "tests/fuzz/archive_builder.h"
+#include "tests/fuzz/fixtures.h"
 #include "tests/fuzz/restore_harness.h"
 
 namespace {
@@ -32,8 +32,8 @@ TEST(FuzzRegress, ZeroByteInStoredNameFailsTheFileInsteadOfLeavingTheFolder) {
       EXPECT_FALSE(archive::target_path("D:\\APP\\", name, full).has_value());
 
       ArchiveBuilder a;
-      a.header("", 3).entry("C:\\GOOD.TXT", fuzz::kWorkedTime).ec2({"ok"}, false)
-          .entry(name, fuzz::kWorkedTime).ec2({"abc"}, false).end();
+      a.header("", 3).file("C:\\GOOD.TXT", fuzz::kWorkedTime).ec2({"ok"}, false)
+          .file(name, fuzz::kWorkedTime).ec2({"abc"}, false).end();
       fuzz::Sandbox box;
       fuzz::RestoreSettings s;
       s.full_path = full;
@@ -61,7 +61,7 @@ TEST(FuzzRegress, NamesThatTheSystemMayNormaliseStayInsideTheTarget) {
     for (bool full : {false, true}) {
       SCOPED_TRACE(std::string(name) + (full ? " full path" : " name only"));
       ArchiveBuilder a;
-      a.header("", 3).entry(name, fuzz::kWorkedTime).ec2({"abc"}, false).end();
+      a.header("", 3).file(name, fuzz::kWorkedTime).ec2({"abc"}, false).end();
       fuzz::Sandbox box;
       fuzz::RestoreSettings s;
       s.full_path = full;

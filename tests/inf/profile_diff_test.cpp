@@ -13,6 +13,7 @@
 
 #include "inf/ini_file.h"
 #include "sys/ansi_case_fold.h"
+#include "tests/common/scratch_folder.h"
 
 namespace {
 
@@ -127,25 +128,15 @@ const CaseFold kAsciiFold = AsciiFold();
 
 class ProfileDiffTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::string(temp) + "profile_diff_" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder_.c_str(), nullptr);
-  }
-  void TearDown() override {
-    for (const std::string& f : files_) DeleteFileA(f.c_str());
-    RemoveDirectoryA(folder_.c_str());
-  }
   // A new name per file: the profile functions keep recently read files cached.
   Profile Write(const std::string& text) {
-    const std::string path = folder_ + "\\f" + std::to_string(files_.size()) + ".inf";
+    const std::string path = folder_ + "\\f" + std::to_string(written_++) + ".inf";
     std::ofstream(path, std::ios::binary) << text;
-    files_.push_back(path);
     return Profile{path};
   }
-  std::string folder_;
-  std::vector<std::string> files_;
+  test_common::ScratchFolder scratch_{"profile_diff"};
+  const std::string folder_ = scratch_.path();
+  int written_ = 0;
 };
 
 std::string Show(const std::string& s) {

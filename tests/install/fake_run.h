@@ -10,17 +10,23 @@
 
 namespace enginetest {
 
+// The answers of one sample installation; the folders are left to each test.
+inline install::InstallRequest SampleRequest() {
+  install::InstallRequest request;
+  request.software_name = "Stock";
+  request.version = "2.1";
+  request.executable = "stock.exe";
+  request.company = "NWD Ltd";
+  request.user_name = "Ann Example";
+  request.organization = "Example Org";
+  request.back_end_index = 3;
+  request.server_name = "dbhost";
+  return request;
+}
+
 class FakeRun : public install::InstallProgress {
  public:
-  FakeRun() {
-    request = {.software_name = "Stock",
-               .version = "2.1",
-               .executable = "stock.exe",
-               .company = "NWD Ltd",
-               .user_name = "Ann Example",
-               .organization = "Example Org",
-               .back_end_index = 3,
-               .server_name = "dbhost"};
+  FakeRun() : request(SampleRequest()) {
     // One entry per finished restore (the component's last event has no file name).
     backup.OnProgress = [this](TBackupFile&, std::string file, TPercentage percent, bool&) {
       if (file.empty()) events.push_back("restored " + std::to_string(percent));

@@ -11,7 +11,7 @@ namespace {
 
 using enginetest::Exists;
 using enginetest::ReadFile;
-using enginetest::ScratchDir;
+using enginetest::ScratchFolder;
 using enginetest::WriteFile;
 
 class ListedFiles : public ::testing::Test {
@@ -23,7 +23,7 @@ class ListedFiles : public ::testing::Test {
     }
     folders = {root / "inst", root / "src" + "\\", root / "win", root / "sys"};
   }
-  ScratchDir root{"listed"};
+  ScratchFolder root{"listed"};
   install::InstallFolders folders;
 };
 
@@ -32,7 +32,7 @@ TEST_F(ListedFiles, MacrosExpandOnlyAtTheStartAndFoldersAreMade) {
   install::CopyListedFiles({"1=%insdir%\\data\\stock.dat",
                             "2=%SYSDIR%\\stockrt.dll",
                             "3=%INSDIR%stock.ini",
-                            "4=" + root.Path() + "\\%INSDIR%\\x.dat",
+                            "4=" + root.path() + "\\%INSDIR%\\x.dat",
                             "5=%WinDir%\\deep\\er\\x.dat",
                             "   ",
                             " %INSDIR%\\noeq.dat "},
@@ -51,7 +51,7 @@ TEST_F(ListedFiles, MacrosExpandOnlyAtTheStartAndFoldersAreMade) {
 }
 
 TEST_F(ListedFiles, TargetsWithoutAReachableFolderStopWithUnableToCreateDirectory) {
-  SetCurrentDirectoryA(root.Path().c_str());
+  SetCurrentDirectoryA(root.path().c_str());
   for (const char* line : {"5=readme.txt", "6=data\\x.dat", "7="}) {
     try {
       install::CopyListedFiles({"1=%INSDIR%\\x.dat", line, "9=%INSDIR%\\stock.dat"}, folders);
@@ -96,14 +96,14 @@ TEST_F(ListedFiles, SharedLibrariesCopiedOnlyWhereMissingAndProgramReplaced) {
 }
 
 // The built test library of one kind, copied to a scratch folder (registering leaves a mark).
-std::string StageLibrary(const ScratchDir& dir, const std::string& kind) {
+std::string StageLibrary(const ScratchFolder& dir, const std::string& kind) {
   std::string path = dir / "oc30.dll";
   enginetest::CopyInto(enginetest::ExeFolder() + "\\regdlls\\" + kind + "\\oc30.dll", path);
   return path;
 }
 
 TEST(RegisterServerLibrary, RegistersOrRaisesTheRightError) {
-  ScratchDir ok_dir("regok"), fail_dir("regfail"), none_dir("regnone"), missing_dir("regmissing");
+  ScratchFolder ok_dir("regok"), fail_dir("regfail"), none_dir("regnone"), missing_dir("regmissing");
   std::string ok = StageLibrary(ok_dir, "ok");
   EXPECT_NO_THROW(install::RegisterServerLibrary(ok));
   EXPECT_TRUE(Exists(ok + ".registered"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-using enginetest::ScratchDir;
+using enginetest::ScratchFolder;
 
 TEST(FontList, OrdinaryMatchingFilesInAlphabeticalOrder) {
   std::vector<sys::FolderEntry> entries = {
@@ -108,7 +108,7 @@ TEST(InstallFonts, CopiesMissingFontsOnlyAndRegistersEachCopy) {
   std::string real_font = enginetest::ExeFolder() + "\\testfont.ttf";
   ASSERT_TRUE(enginetest::Exists(real_font)) << "the build copies a Liberation font here";
   enginetest::HklmOverride hklm;
-  ScratchDir install_dir("fontsrc"), fonts("fonts");
+  ScratchFolder install_dir("fontsrc"), fonts("fonts");
   const std::string ttf = "engfont" + std::to_string(GetCurrentProcessId()) + ".ttf";
   enginetest::CopyInto(real_font, install_dir / ttf);
   enginetest::WriteFile(install_dir / "bogus.fon", "not a font");
@@ -120,9 +120,9 @@ TEST(InstallFonts, CopiesMissingFontsOnlyAndRegistersEachCopy) {
   enginetest::WriteFile(install_dir / "sub\\deep.ttf", "deeper");
 
   FontChangeListener listener;
-  std::vector<std::string> names = sys::ListFolderFiles(install_dir.Path(), sys::kFontMask);
+  std::vector<std::string> names = sys::ListFolderFiles(install_dir.path(), sys::kFontMask);
   EXPECT_EQ(names, (std::vector<std::string>{"bogus.fon", ttf, "present.fnt"}));
-  install::InstallFonts(install_dir.Path(), fonts.Path(), names);
+  install::InstallFonts(install_dir.path(), fonts.path(), names);
   EXPECT_EQ(g_font_changes, 1);  // one broadcast for the two fonts added
   RemoveFontResourceA((fonts / ttf).c_str());
   RemoveFontResourceA((fonts / "bogus.fon").c_str());
@@ -142,10 +142,10 @@ TEST(InstallFonts, CopiesMissingFontsOnlyAndRegistersEachCopy) {
 
 TEST(InstallFonts, WithoutFontsFolderNothingHappens) {
   enginetest::HklmOverride hklm;
-  ScratchDir install_dir("fontsrc");
+  ScratchFolder install_dir("fontsrc");
   enginetest::WriteFile(install_dir / "a.fon", "font");
   FontChangeListener listener;
-  EXPECT_NO_THROW(install::InstallFonts(install_dir.Path(), std::nullopt, {"a.fon"}));
+  EXPECT_NO_THROW(install::InstallFonts(install_dir.path(), std::nullopt, {"a.fon"}));
   EXPECT_FALSE(enginetest::KeyPresent(hklm.Root(), kNtFontsKey));
   EXPECT_EQ(g_font_changes, 0);
 }

@@ -11,6 +11,7 @@
 #include "install/product_registration.h"
 #include "sys/errors.h"
 #include "sys/registry.h"
+#include "tests/install/fake_run.h"
 #include "tests/install/test_support.h"
 
 namespace {
@@ -231,14 +232,9 @@ TEST(EngineConfig, KeyThatCannotBeMadeStopsTheStageAndUndoesNothing) {
 }
 
 install::InstallRequest SampleProduct() {
-  return {.install_dir = "c:\\stock",
-          .software_name = "Stock",
-          .version = "2.1",
-          .company = "NWD Ltd",
-          .user_name = "Ann",
-          .organization = "Org",
-          .back_end_index = 3,
-          .server_name = "dbhost"};
+  install::InstallRequest product = enginetest::SampleRequest();
+  product.install_dir = "c:\\stock";
+  return product;
 }
 
 using Values = std::vector<std::pair<std::string, std::string>>;
@@ -252,8 +248,8 @@ Values Flatten(const std::vector<install::RegValue>& values) {
 TEST(ProductValues, FixedValuesThenServerOnlyForMicrosoftSql) {
   install::InstallRequest product = SampleProduct();
   EXPECT_EQ(Flatten(install::ProductValues(product)),
-            (Values{{"Application Name", "Stock 2.1"}, {"User Name", "Ann"},
-                    {"Organization", "Org"}, {"CompanyName", "NWD Ltd"},
+            (Values{{"Application Name", "Stock 2.1"}, {"User Name", "Ann Example"},
+                    {"Organization", "Example Org"}, {"CompanyName", "NWD Ltd"},
                     {"InstallPath", "c:\\stock"}, {"BackEnd", "SQL-WIN-95"},
                     {"ServerName", "dbhost"}, {"HostName", "dbhost"}}));
   const char* codes[] = {"PDX-WIN-95", "MSA-WIN-95", "INT-WIN-95"};

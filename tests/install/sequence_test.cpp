@@ -92,7 +92,7 @@ class Sequence : public ::testing::Test {
   sys::ComApartment com;
   sys::DdeInstance dde;
   testsupport::DdeRecorder progman;
-  enginetest::ScratchDir root{"seq"};
+  enginetest::ScratchFolder root{"seq"};
   std::unique_ptr<enginetest::HklmOverride> hklm = std::make_unique<enginetest::HklmOverride>();
   enginetest::FakeRun run;
   install::SystemFolders folders;

@@ -100,26 +100,26 @@ LinkRead ReadLink(const std::string& file) {
 
 TEST(DesktopShortcut, LinkPointsAtTheProgramAndReplacesAnOldOne) {
   sys::ComApartment com;
-  enginetest::ScratchDir desktop("desktop");
-  enginetest::ScratchDir install_dir("program");
+  enginetest::ScratchFolder desktop("desktop");
+  enginetest::ScratchFolder install_dir("program");
   enginetest::WriteFile(install_dir / "old.exe", "MZ");
   enginetest::WriteFile(install_dir / "stock.exe", "MZ");
 
-  install::CreateDesktopShortcut(install_dir / "old.exe", desktop.Path());
-  install::CreateDesktopShortcut(install_dir / "stock.exe", desktop.Path());
+  install::CreateDesktopShortcut(install_dir / "old.exe", desktop.path());
+  install::CreateDesktopShortcut(install_dir / "stock.exe", desktop.path());
 
   LinkRead link = ReadLink(desktop / "software.lnk");
   EXPECT_EQ(link.path, install_dir / "stock.exe");
   // Either form of the folder is the same folder to the shell.
   std::string folder = link.working_folder;
   if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  EXPECT_EQ(folder, install_dir.Path());
+  EXPECT_EQ(folder, install_dir.path());
 }
 
 TEST(DesktopShortcut, WithoutDesktopFolderNoLinkIsSaved) {
   sys::ComApartment com;
-  enginetest::ScratchDir cwd("cwd");
-  SetCurrentDirectoryA(cwd.Path().c_str());
+  enginetest::ScratchFolder cwd("cwd");
+  SetCurrentDirectoryA(cwd.path().c_str());
   EXPECT_NO_THROW(install::CreateDesktopShortcut("c:\\stock\\stock.exe", std::nullopt));
   EXPECT_FALSE(enginetest::Exists(cwd / "software.lnk"));
   EXPECT_FALSE(enginetest::Exists("\\software.lnk"));
@@ -127,11 +127,11 @@ TEST(DesktopShortcut, WithoutDesktopFolderNoLinkIsSaved) {
 }
 
 TEST(DesktopShortcut, LinkObjectUnavailableRaisesOleSysError) {
-  enginetest::ScratchDir desktop("desktop");
+  enginetest::ScratchFolder desktop("desktop");
   // A thread without COM: creating the link object fails there.
   std::thread([&] {
     try {
-      install::CreateDesktopShortcut("c:\\stock\\stock.exe", desktop.Path());
+      install::CreateDesktopShortcut("c:\\stock\\stock.exe", desktop.path());
       ADD_FAILURE() << "no failure";
     } catch (const EOleSysError& e) {
       EXPECT_EQ(e.ErrorCode, CO_E_NOTINITIALIZED);

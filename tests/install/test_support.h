@@ -1,5 +1,6 @@
-// Scratch folders, a redirected HKEY_LOCAL_MACHINE and small file helpers for the engine's
-// Windows tests. Everything here is real Windows (Wine) state, undone when the helper goes.
+// Scratch folders (the tests' common ones), a redirected HKEY_LOCAL_MACHINE and small file
+// helpers for the engine's Windows tests. Everything here is real Windows (Wine) state, undone
+// when the helper goes.
 #pragma once
 
 #include <windows.h>
@@ -7,23 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/scratch_folder.h"
+
 namespace enginetest {
 
-// A fresh folder under the temporary folder, removed with its contents at the end.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& tag);
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+using test_common::ScratchFolder;
 
- private:
-  std::string path_;
-};
+// Removes a folder with everything in it, as the scratch folders go.
+inline void RemoveTree(const std::string& path) { test_common::remove_tree(path); }
 
-void RemoveTree(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);

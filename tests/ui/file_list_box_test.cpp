@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "sys/file_list.h"
+#include "tests/common/scratch_folder.h"
 #include "ui/file_list_box.h"
 #include "ui/form.h"
 
@@ -18,17 +19,6 @@ namespace fs = std::filesystem;
 
 class FileListBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    dir_ = std::string(temp) + "file_list_box_" + std::to_string(GetCurrentProcessId());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    for (const auto& entry : fs::recursive_directory_iterator(dir_))
-      SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-    fs::remove_all(dir_);
-  }
   std::string Make(const std::string& name, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     const std::string path = dir_ + "\\" + name;
     std::ofstream(path) << "font";
@@ -46,7 +36,8 @@ class FileListBoxTest : public ::testing::Test {
     return lines;
   }
   ui::TForm form_{"TFileListBoxTestForm", "file list"};
-  std::string dir_;
+  test_common::ScratchFolder scratch_{"file_list_box"};
+  const std::string dir_ = scratch_.path();
 };
 
 TEST_F(FileListBoxTest, ListsOrdinaryFontFilesByTheirLongNamesOnly) {

@@ -87,16 +87,15 @@ TEST(CheckInfTest, WarningsForQuirksTheInstallerAccepts) {
 class CheckInfCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("check_inf_" + std::to_string(::getpid()));
     fs::create_directories(dir_ / "files");
     std::ofstream(dir_ / "setup.inf") << kGood;
   }
-  void TearDown() override { fs::remove_all(dir_); }
   int Run(std::vector<std::string> args) {
     args.push_back((dir_ / "setup.inf").string());
     return run_command("check-inf", args);
   }
-  fs::path dir_;
+  test_common::ScratchFolder scratch_{"check_inf"};
+  const fs::path dir_ = scratch_.root();
 };
 
 TEST_F(CheckInfCommandTest, MissingListedFilesAreErrorsAndMissingExecutablesWarnings) {

@@ -18,15 +18,15 @@ const char kInf[] =
 class MediumTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(dir_.path() / "setup.inf", Bytes(kInf, kInf + sizeof kInf - 1));
+    WriteFile(dir_.root() / "setup.inf", Bytes(kInf, kInf + sizeof kInf - 1));
     root_ = {{"stock.exe", Content(60000, 0, 1)}, {"readme.txt", Content(5000, 3, 2)},
              {"sub/help.hlp", Content(40000, 1, 3)}};
     engine_ = {{"idapi32.dll", Content(50000, 0, 4)}, {"idapi32.cfg", Content(300, 3, 5)}};
-    for (const auto& [n, d] : root_) WriteFile(dir_.path() / "root" / n, d);
-    for (const auto& [n, d] : engine_) WriteFile(dir_.path() / "engine" / n, d);
+    for (const auto& [n, d] : root_) WriteFile(dir_.root() / "root" / n, d);
+    for (const auto& [n, d] : engine_) WriteFile(dir_.root() / "engine" / n, d);
     for (const char* n : {"stock.dat", "stockrt.dll", "stock.exe", "unused.txt"})
-      WriteFile(dir_.path() / "files" / n, Content(100, 3, 6));
-    WriteFile(dir_.path() / "setup.exe", Bytes{'M', 'Z'});
+      WriteFile(dir_.root() / "files" / n, Content(100, 3, 6));
+    WriteFile(dir_.root() / "setup.exe", Bytes{'M', 'Z'});
   }
 
   std::vector<std::string> Args(const std::string& out) {
@@ -35,7 +35,7 @@ class MediumTest : public ::testing::Test {
             "--disk-size", "40000", out};
   }
 
-  ScratchDir dir_{"medium"};
+  ScratchFolder dir_{"medium"};
   std::map<std::string, Bytes> root_, engine_;
 };
 
@@ -50,14 +50,14 @@ TEST_F(MediumTest, BuildsTheMediumAndItRestoresAsTheInstallerDoes) {
                                                "stockrt.dll"}));
   for (const auto& n : listing) EXPECT_LE(fs::file_size(fs::path(out) / n), 40000u) << n;
 
-  ScratchDir temp("temp"), inst("inst");
-  ASSERT_TRUE(Restore(out + "/setup.cab", temp.path().string(), false));
-  ASSERT_TRUE(Restore(temp / "root.cab", inst.path().string(), false));
+  ScratchFolder temp("temp"), inst("inst");
+  ASSERT_TRUE(Restore(out + "/setup.cab", temp.root().string(), false));
+  ASSERT_TRUE(Restore(temp / "root.cab", inst.root().string(), false));
   ASSERT_TRUE(Restore(temp / "engine.cab", inst / "mlengine", false));
   for (const auto& [n, d] : root_)
-    EXPECT_TRUE(ReadFile(inst.path() / fs::path(n).filename()) == d) << n;
-  for (const auto& [n, d] : engine_) EXPECT_TRUE(ReadFile(inst.path() / "mlengine" / n) == d) << n;
-  EXPECT_TRUE(ReadFile(fs::path(out) / "setup.inf") == ReadFile(dir_.path() / "setup.inf"));
+    EXPECT_TRUE(ReadFile(inst.root() / fs::path(n).filename()) == d) << n;
+  for (const auto& [n, d] : engine_) EXPECT_TRUE(ReadFile(inst.root() / "mlengine" / n) == d) << n;
+  EXPECT_TRUE(ReadFile(fs::path(out) / "setup.inf") == ReadFile(dir_.root() / "setup.inf"));
 }
 
 TEST_F(MediumTest, RefusesWhatTheInstallerWouldReject) {
@@ -67,10 +67,10 @@ TEST_F(MediumTest, RefusesWhatTheInstallerWouldReject) {
     int status;
   } cases[] = {
       {"bare listed name",
-       [&] { std::ofstream(dir_.path() / "setup.inf", std::ios::app) << "3=readme.txt\n"; }, 1},
-      {"listed file missing", [&] { fs::remove(dir_.path() / "files/stockrt.dll"); }, 1},
-      {"two files of one name in root", [&] { WriteFile(dir_.path() / "root/x/README.TXT", {}); }, 1},
-      {"no setup.exe", [&] { fs::remove(dir_.path() / "setup.exe"); }, 1},
+       [&] { std::ofstream(dir_.root() / "setup.inf", std::ios::app) << "3=readme.txt\n"; }, 1},
+      {"listed file missing", [&] { fs::remove(dir_.root() / "files/stockrt.dll"); }, 1},
+      {"two files of one name in root", [&] { WriteFile(dir_.root() / "root/x/README.TXT", {}); }, 1},
+      {"no setup.exe", [&] { fs::remove(dir_.root() / "setup.exe"); }, 1},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -78,8 +78,8 @@ TEST_F(MediumTest, RefusesWhatTheInstallerWouldReject) {
     const std::string out = dir_ / (std::string("out_") + c.what);
     EXPECT_EQ(run_command("medium", Args(out)), c.status) << c.what;
     EXPECT_FALSE(fs::exists(fs::path(out) / "setup.cab")) << c.what;
-    fs::remove_all(dir_.path());
-    fs::create_directories(dir_.path());
+    fs::remove_all(dir_.root());
+    fs::create_directories(dir_.root());
   }
   EXPECT_EQ(run_command("medium", {"--quiet", dir_ / "out"}), 2);  // --inf, --root, --engine
 }

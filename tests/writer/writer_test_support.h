@@ -17,6 +17,7 @@
 #include "archive/backup.h"
 #include "archive/file_io.h"
 #include "archive/format.h"
+#include "tests/common/scratch_folder.h"
 #include "tools/cabtool/commands.h"
 
 namespace writer_test {
@@ -30,22 +31,7 @@ inline int run_command(const char* name, std::vector<std::string> args) {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& tag) {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("writer_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using test_common::ScratchFolder;
 
 inline void WriteFile(const fs::path& p, const Bytes& data) {
   fs::create_directories(p.parent_path());
