@@ -38,6 +38,8 @@ class StreamReader;
 enum TBackupMode { bmAll, bmIncremental };
 enum TCompressionLevel { clFastest, clNone, clDefault, clMax };
 enum TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer };
+// How many restore modes there are: kept beside the list so that a new mode is counted.
+constexpr int kRestoreModeCount = rmExistingNewer + 1;
 
 using TPercentage = uint8_t;  // 0..100
 

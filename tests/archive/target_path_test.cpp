@@ -33,6 +33,29 @@ TEST(TargetPath, NamesLeadingOutsideAreRefused) {
     EXPECT_EQ(archive::target_path("D:\\APP\\", name, false), std::nullopt) << name;
 }
 
+// Both file layers walk a path below the target folder as these folders and this last name.
+TEST(TargetPath, PathsBelowAFolderSplitIntoFoldersAndTheLastName) {
+  struct Case {
+    std::string below;
+    std::vector<std::string> folders;
+    std::string leaf;
+  };
+  const Case cases[] = {
+      {"X.DAT", {}, "X.DAT"},
+      {"DATA\\SUB\\X.DAT", {"DATA", "SUB"}, "X.DAT"},
+      {"\\DATA\\\\.\\X.DAT\\", {"DATA"}, "X.DAT"},  // empty and "." parts fall away
+      {"DATA/X.DAT", {"DATA"}, "X.DAT"},
+      {"", {}, ""},                                  // no name at all
+  };
+  for (const auto& c : cases) {
+    const auto split = archive::split_below(c.below);
+    ASSERT_TRUE(split) << c.below;
+    EXPECT_EQ(split->folders, c.folders) << c.below;
+    EXPECT_EQ(split->leaf, c.leaf) << c.below;
+  }
+  EXPECT_EQ(archive::split_below("DATA\\..\\X.DAT"), std::nullopt);
+}
+
 TEST(ArchiveFormat, VolumeNamesAndDateTimes) {
   EXPECT_EQ(archive::volume_path("D:\\SRC\\setup.cab", archive::volume_number_text("NEXT:DISK002")),
             "D:\\SRC\\setup.002");

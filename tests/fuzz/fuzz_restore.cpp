@@ -20,9 +20,6 @@
 
 namespace {
 
-// Every restore mode, the last one declared included.
-constexpr int kRestoreModes = rmExistingNewer + 1;
-
 std::unique_ptr<fuzz::Sandbox> g_sandbox;
 
 using fuzz::check;
@@ -87,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check_pass(guarded_restore(first), in, first.ok_answers);
 
   fuzz::RestoreSettings second = first;
-  second.mode = static_cast<TRestoreMode>((in.settings & 7) % kRestoreModes);
+  second.mode = static_cast<TRestoreMode>((in.settings & 7) % kRestoreModeCount);
   check_pass(guarded_restore(second), in, second.ok_answers);
   return 0;
 }
