@@ -11,6 +11,7 @@
 install::InstallRequest TForm1::Request() const {
   return {.install_dir = InstDirPath.Text(),
           .source_folder = SourceFolderPath(),
+          .software_key = software_key_,
           .software_name = HLabel1.Caption(),
           .version = VLabel1.Caption(),
           .executable = main_unit::SelExecutable,
@@ -20,7 +21,8 @@ install::InstallRequest TForm1::Request() const {
           .back_end_index = BackEnd.ItemIndex(),
           .server_name = ServerName.Text(),
           .registry_lines = RegMemo.Lines(),
-          .file_lines = FilesMemo.Lines()};
+          .file_lines = FilesMemo.Lines(),
+          .uninstall = uninstall_};
 }
 
 install::InstallServices TForm1::Services() {

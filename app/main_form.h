@@ -128,6 +128,10 @@ class TForm1 : public ui::TForm, public install::InstallProgress {
   TBackupFile BackupFile1;
 
  private:
+  // Of the chosen software, for the uninstaller: its key and its "Uninstall" option.
+  std::string software_key_;
+  bool uninstall_ = false;
+
   void LayOutBackground();
   void LayOutPanel1();
   void LayOutWelcomePage();

@@ -6,6 +6,7 @@
 #include "inf/colors.h"
 #include "inf/ini_file.h"
 #include "inf/software_key.h"
+#include "inf/uninstall_option.h"
 #include "sys/ansi_case_fold.h"
 
 void TForm1::SIGroupClick() {
@@ -28,6 +29,9 @@ void TForm1::SIGroupClick() {
   FountainFill1.SetFromColor(inf::StringToColor(ini.ReadString(setup, "FromColor", "clBlue")));
   FountainFill1.SetToColor(inf::StringToColor(ini.ReadString(setup, "ToColor", "clBlack")));
   Repaint();  // the gradient and the labels over it, at once
+
+  software_key_ = key;
+  uninstall_ = inf::UninstallWanted(ini.ReadString(setup, inf::kUninstallEntry, ""));
 
   RegMemo.SetLines(ini.ReadSectionValues(key + "_Registry"));
   FilesMemo.SetLines(ini.ReadSectionValues(key + "_Files"));

@@ -10,6 +10,7 @@ namespace install {
 struct InstallRequest {
   std::string install_dir;    // no trailing "\"
   std::string source_folder;  // with its trailing "\": setup.cab, listed files, the executable
+  std::string software_key;   // the key of [Softwares]: names the entry in the installed programs
   std::string software_name;  // "Software" of <key>_Setup
   std::string version;        // "Version"
   std::string executable;     // "Executable" (SelExecutable)
@@ -20,6 +21,7 @@ struct InstallRequest {
   std::string server_name;
   std::vector<std::string> registry_lines;  // "name=value" lines of <key>_Registry
   std::vector<std::string> file_lines;      // "name=target" lines of <key>_Files
+  bool uninstall = false;     // "Uninstall=Yes": record every change and register an uninstaller
 };
 
 }  // namespace install

@@ -6,6 +6,7 @@
 #include "base/text_rules.h"
 #include "inf/colors.h"
 #include "inf/software_key.h"
+#include "inf/uninstall_option.h"
 
 namespace unattended {
 namespace {
@@ -107,6 +108,8 @@ Resolved Resolve(const IniFile& inf, const Answers& answers, const std::string& 
   r.version = inf.ReadString(setup, "Version", "");
   r.company = inf.ReadString(setup, "Company", "");
   r.executable = inf.ReadString(setup, "Executable", "");
+  r.software_key = out.software_key;
+  r.uninstall = inf::UninstallWanted(inf.ReadString(setup, inf::kUninstallEntry, ""));
   // A colour the wizard cannot read stops its choice before the work lists are filled.
   try {
     inf::StringToColor(inf.ReadString(setup, "FromColor", "clBlue"));

@@ -62,6 +62,23 @@ TEST(Answers, MissingAnswersTakeTheProposalsAsTheEditsShowThem) {
   EXPECT_EQ(q.source_folder, "z:\\medium\\");
   EXPECT_EQ(q.registry_lines, std::vector<std::string>{"Edition=Standard"});
   EXPECT_EQ(q.file_lines, std::vector<std::string>{"1=%INSDIR%\\data\\stock.dat"});
+  EXPECT_EQ(q.software_key, "STOCK");
+  EXPECT_FALSE(q.uninstall);  // no "Uninstall" entry: nothing is recorded
+}
+
+// The opt-in is read as check-inf reads it: Yes in any case; a typing error counts as No.
+TEST(Answers, UninstallOptionOfTheChosenSoftware) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Yes", true}, {"YES", true}, {" yes ", true}, {"No", false}, {"", false}, {"Yse", false}};
+  for (const auto& [value, wanted] : cases) {
+    std::string text = kInf;
+    text.replace(text.find("[LEDGER_Setup]\n") + 15, 0, std::string("Uninstall=") + value + "\n");
+    Answers a;
+    a.software = "LEDGER";
+    a.dir = "c:\\ledger";
+    a.user = "Bo";
+    EXPECT_EQ(ResolveIn(text, a).request.uninstall, wanted) << value;
+  }
 }
 
 TEST(Answers, GivenAnswersGoThroughTheEditsRules) {

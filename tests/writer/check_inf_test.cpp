@@ -58,6 +58,12 @@ TEST(CheckInfTest, BadFilesGiveTheInstallersReasons) {
        "data\\x.dat would stop"},
       {"only empty values", "[Softwares]\nNoKey=\"\"\nA=\n", "lists no software"},
       {"empty key still works", "[Softwares]\nA==\n[_Setup]\nSoftware=S\n", ""},
+      {"Uninstall yes", "[Softwares]\nA=K\n[K_Setup]\nSoftware=S\nUninstall=yes\n", ""},
+      {"Uninstall No", "[Softwares]\nA=K\n[K_Setup]\nSoftware=S\nUninstall=No\n", ""},
+      {"Uninstall typo", "[Softwares]\nA=K\n[K_Setup]\nSoftware=S\nUninstall=Yse\n",
+       "\"Uninstall\" of [K_Setup] is \"Yse\", neither Yes nor No"},
+      {"Uninstall true", "[Softwares]\nA=K\n[K_Setup]\nSoftware=S\nUninstall=1\n",
+       "neither Yes nor No"},
   };
   for (const Case& c : cases) {
     const auto r = cabtool::check_inf(IniFile::FromText(c.text), std::nullopt);

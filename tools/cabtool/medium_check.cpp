@@ -8,6 +8,7 @@
 #include "inf/colors.h"
 #include "inf/files_entry.h"
 #include "inf/software_key.h"
+#include "inf/uninstall_option.h"
 
 namespace cabtool {
 
@@ -50,6 +51,10 @@ class Checker {
       error(item, "\"Software\" of [" + setup + "] is blank: the installer would not let this "
                   "software be chosen");
     colour(setup, "FromColor", "clBlue");
+    const std::string uninstall = ini_.ReadString(setup, inf::kUninstallEntry, "");
+    if (!inf::UninstallOption(uninstall))
+      error(item, "\"Uninstall\" of [" + setup + "] is \"" + uninstall +
+                      "\", neither Yes nor No: the installer would take it as No");
     colour(setup, "ToColor", "clBlack");
     sw.executable = ini_.ReadString(setup, "Executable", "");
     if (text::IsBlank(sw.executable)) {
