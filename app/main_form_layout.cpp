@@ -1,5 +1,6 @@
 // The layout of the main form as designed for a screen 800 pixels wide (FormCreate scales it).
 #include "app/main_form.h"
+#include "install/uninstall_entry.h"
 
 #include "sys/file_list.h"
 #include "ui/application.h"
@@ -74,7 +75,7 @@ void TForm1::LayOutBackground() {
   maker.color = ui::clWhite;
   CompLabel.SetFont(maker);
   CompLabel.SetAlignment(ui::TAlignment::taRightJustify);
-  PlaceLabel(CompLabel, 700, 562, 85, 13, "Pell Software");
+  PlaceLabel(CompLabel, 700, 562, 85, 13, install::kMakerName);
 }
 
 void TForm1::LayOutPanel1() {

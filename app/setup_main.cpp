@@ -8,6 +8,7 @@
 #include "app/main_form.h"
 #include "app/restart.h"
 #include "app/unattended_run.h"
+#include "app/uninstall_run.h"
 #include "app/unit_strings.h"
 #include "base/text_rules.h"
 #include "install/install_log.h"
@@ -37,6 +38,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
     if (!AsksForNoWindow(command_line)) ui::Application().ShowException(e);
     return unattended::kExitBadCommandLine;
   }
+  if (options.cleanup) return RunCleanup(*options.cleanup);
   if (options.help) {
     ui::MessageDlg(unattended::HelpText(), ui::TMsgDlgType::mtInformation, ui::mbOK);
     return unattended::kExitInstalled;
@@ -55,6 +57,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
   }
   const std::string source_folder = text::FolderPart(ui::Application().ExeName());
   if (options.any) LogStart(command_line, source_folder);
+  if (options.uninstall) return RunUninstall(options, source_folder);
   if (options.mode != unattended::Mode::Wizard) return RunUnattended(options, source_folder);
 
   {

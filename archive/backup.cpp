@@ -148,12 +148,15 @@ void TBackupFile::restore_entry(StreamReader& in, const std::string& folder, con
   }
   do_restore_ = decide(current_, stamp);
   if (OnRestoreFile) OnRestoreFile(*this, current_, stamp, do_restore_);
+  const bool existed = OnFileWritten && do_restore_ && archive::file_exists(current_);
   File out;
   if (do_restore_) do_restore_ = open_output(in, out);
+  const bool created = out.is_open();
   if (do_restore_)
     write_file(in, stamp, out);
   else
     RestoreStream(in, nullptr, false);
+  if (created && OnFileWritten) OnFileWritten(*this, current_, existed);
 }
 
 // Creates the output file of the current entry below the target folder: false when its folder

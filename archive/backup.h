@@ -50,6 +50,8 @@ using TNeedDiskEvent = std::function<void(TBackupFile& Sender, uint16_t DiskID, 
 using TRestoreFileEvent =
     std::function<void(TBackupFile& Sender, std::string& Filename, int32_t FA, bool& DoRestore)>;
 using TFolderFailedEvent = std::function<void(TBackupFile& Sender, const std::string& Filename)>;
+using TFileWrittenEvent =
+    std::function<void(TBackupFile& Sender, const std::string& Filename, bool Replaced)>;
 
 class TBackupFile {
  public:
@@ -84,6 +86,9 @@ class TBackupFile {
   // Ours: the folder further volumes are looked for in; empty means beside the first volume.
   // OnNeedDisk may set it for the volume it was asked for.
   std::string VolumeFolder;
+  // Ours: a file was created (and closed), whole or not; Replaced: a file of that name was there
+  // before. An installer records it to take it back later.
+  TFileWrittenEvent OnFileWritten;
 
   archive::ProcessMessagesFn ProcessMessages;
   archive::MessageBoxFn MessageDialog;

@@ -11,6 +11,8 @@
 #include "sys/errors.h"
 #include "sys/system_message.h"
 #include "install/install_log.h"
+#include "install/uninstall_recorder.h"
+#include "sys/file_ops.h"
 
 namespace install {
 namespace {
@@ -46,7 +48,9 @@ void CreateDesktopShortcut(const std::string& target, const std::optional<std::s
   // The shell's results are not checked; a desktop we cannot name gets no link.
   if (desktop) {
     const std::string lnk = *desktop + "\\software.lnk";
+    const bool existed = Recording() && sys::FileExists(lnk);
     result = file->Save(ToWide(lnk).c_str(), FALSE);
+    if (SUCCEEDED(result)) RecordFileWritten(lnk, existed);
     Log("shortcut " + lnk + " to " + target + (SUCCEEDED(result) ? "" : ": " + sys::OleErrorMessage(result)));
   } else {
     Log("shortcut skipped: the desktop folder is unknown");

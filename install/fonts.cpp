@@ -8,6 +8,7 @@
 #include "sys/file_ops.h"
 #include "sys/registry.h"
 #include "install/install_log.h"
+#include "install/uninstall_recorder.h"
 
 namespace install {
 namespace {
@@ -39,9 +40,13 @@ void RegisterFont(const std::string& path, const std::string& file_name) {
   std::optional<std::string> full_name;
   if (HasExtension(file_name, ".ttf")) full_name = ReadFullName(path);
   sys::RegKey key;
+  const std::string value = FontValueName(file_name, full_name);
+  RecordKeyCreation(FontsKey());
   if (key.Create(HKEY_LOCAL_MACHINE, FontsKey()) == ERROR_SUCCESS) {
-    key.SetString(FontValueName(file_name, full_name), file_name);
+    RecordValueWrite(FontsKey(), value);
+    key.SetString(value, file_name);
   }
+  RecordFont(path);
   AddFontResourceA(path.c_str());
 }
 
@@ -66,6 +71,7 @@ void InstallFonts(const std::string& install_dir, const std::optional<std::strin
       continue;
     }
     if (sys::CopyFileTo(install_dir + "\\" + name, target, true)) {
+      RecordFileWritten(target, false);
       RegisterFont(target, name);
       Log("font " + name + " installed");
       added = true;

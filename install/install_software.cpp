@@ -14,6 +14,8 @@
 #include "install/install_paths.h"
 #include "install/product_registration.h"
 #include "install/shell_entries.h"
+#include "install/uninstall_entry.h"
+#include "install/uninstall_recorder.h"
 #include "sys/file_list.h"
 #include "sys/file_ops.h"
 #include "sys/private_folder.h"
@@ -24,16 +26,34 @@ namespace {
 
 constexpr char kGuardedFailure[] = "Registry Updation Errors !!";
 
-void CreateFolders(const std::string& install_dir) {
+// The folders made, for the uninstall record, which can start only once the first exists.
+std::vector<std::string> CreateFolders(const std::string& install_dir) {
   // Single level each; a folder that exists or lacks its parent is not a failure. The temporary
   // folder itself is made by HoldTempFolder.
+  std::vector<std::string> created;
   for (const std::string& folder : {install_dir, EngineFolder(install_dir), TempRoot(install_dir)}) {
     const bool existed = sys::DirectoryExists(folder);
     sys::MakeDirectory(folder);
-    Log("folder " + folder + (existed                        ? ": exists"
-                              : sys::DirectoryExists(folder) ? ": created"
-                                                             : ": not created"));
+    const bool made = !existed && sys::DirectoryExists(folder);
+    if (made) created.push_back(folder);
+    Log("folder " + folder + (existed ? ": exists" : made ? ": created" : ": not created"));
   }
+  return created;
+}
+
+// "Uninstall=Yes": the record beside the installation, the uninstaller and the entry in the
+// installed programs come first, so that whatever follows can be taken back.
+void StartUninstallRecord(UninstallRecorder& recorder, const InstallRequest& request,
+                          const std::vector<std::string>& created) {
+  if (!request.uninstall) return;
+  const std::string path = request.install_dir + "\\" + uninstall::kRecordFileName;
+  if (unsigned long code = recorder.Open(path, request.software_key, request.software_name);
+      code != 0) {
+    Log("cannot open the uninstall record " + path + ": " + SystemError(code));
+    throw EInOutError("Cannot write the uninstall record " + path, static_cast<int>(code));
+  }
+  for (const std::string& folder : created) RecordFolderCreated(folder);
+  RegisterUninstaller(request);
 }
 
 // The elevated installer unpacks root.cab and engine.cab into the temporary folder and reads
@@ -42,7 +62,9 @@ void CreateFolders(const std::string& install_dir) {
 // unreadable archive; ours is held until the restores are done.
 void HoldTempFolder(sys::TPrivateFolder& hold, const std::string& install_dir) {
   std::string why;
+  const bool existed = sys::DirectoryExists(TempFolder(install_dir));
   if (!hold.Hold(TempRoot(install_dir), TempFolder(install_dir), why)) throw archive::EArchiveUnreadable(why);
+  if (!existed) RecordFolderCreated(TempFolder(install_dir));
   Log("folder " + TempFolder(install_dir) + ": held for the restores");
 }
 
@@ -51,6 +73,24 @@ struct Run {
   const InstallRequest& request;
   InstallProgress& progress;
   const InstallServices& services;
+  UninstallRecorder& recorder;
+};
+
+// The component tells the record each file it writes, for this run only.
+class RestoreRecording {
+ public:
+  explicit RestoreRecording(TBackupFile& backup) : backup_(backup) {
+    if (Recording())
+      backup_.OnFileWritten = [](TBackupFile&, const std::string& path, bool existed) {
+        RecordFileWritten(path, existed);
+      };
+  }
+  ~RestoreRecording() { backup_.OnFileWritten = nullptr; }
+  RestoreRecording(const RestoreRecording&) = delete;
+  RestoreRecording& operator=(const RestoreRecording&) = delete;
+
+ private:
+  TBackupFile& backup_;
 };
 
 void Reach(Run& run, const Milestone& milestone) {
@@ -64,6 +104,7 @@ void RestoreArchive(Run& run, const std::string& archive, const std::string& tar
   // The system's tick count: the C++ clock would bring the POSIX thread library's along.
   const DWORD started = GetTickCount();
   // False needs no action: the component reported it.
+  RestoreRecording recording(run.services.backup);
   const bool restored = run.services.backup.Restore(archive, target);
   if (LogOpen()) {
     const DWORD elapsed_ms = GetTickCount() - started;
@@ -92,7 +133,7 @@ void WriteRegistry(const InstallRequest& request, const std::string& engine_fold
 InstallFolders GuardedStretch(Run& run) {
   const std::string& dir = run.request.install_dir;
   const std::string engine = EngineFolder(dir);
-  CreateFolders(dir);
+  StartUninstallRecord(run.recorder, run.request, CreateFolders(dir));
   sys::TPrivateFolder temp_hold;
   HoldTempFolder(temp_hold, dir);
   const std::string temp = TempFolder(dir);
@@ -113,14 +154,17 @@ std::string ProgramPath(const InstallRequest& request) {
 }
 
 void ProgramGroup(const InstallRequest& request) {
+  RecordGroup(request.software_name);
   CreateProgramGroup(request.software_name, ProgramPath(request),
                      ApplicationTitle(request.software_name, request.version));
 }
 
 void RegisterControls(const InstallFolders& folders) {
   const std::string& system_dir = RequireSystemDir(folders);
-  RegisterServerLibrary(system_dir + "\\oc30.dll");
-  RegisterServerLibrary(system_dir + "\\vcf132.ocx");
+  for (const char* name : {"\\oc30.dll", "\\vcf132.ocx"}) {
+    RecordControl(system_dir + name);
+    RegisterServerLibrary(system_dir + name);
+  }
 }
 
 void CleanUp(const std::string& temp) {
@@ -158,7 +202,8 @@ InstallServices RealServices(TBackupFile& backup) {
 
 void InstallSoftware(const InstallRequest& request, InstallProgress& progress,
                      const InstallServices& services) {
-  Run run{request, progress, services};
+  UninstallRecorder recorder;
+  Run run{request, progress, services, recorder};
   InstallFolders folders;
   Log("step: folders");
   try {
@@ -192,6 +237,7 @@ void InstallSoftware(const InstallRequest& request, InstallProgress& progress,
   CopyProgramExecutable(folders, request.executable);
   Log("step: clean-up");
   CleanUp(TempFolder(request.install_dir));
+  if (Recording()) SetEstimatedSize(request.software_key, RecordedBytes());
 }
 
 }  // namespace install

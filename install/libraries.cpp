@@ -7,6 +7,7 @@
 #include "sys/library.h"
 #include "sys/system_message.h"
 #include "install/install_log.h"
+#include "install/uninstall_recorder.h"
 
 namespace install {
 
@@ -23,8 +24,10 @@ void CopySharedLibraries(const InstallFolders& folders) {
     std::string target = system_dir + "\\" + name;
     if (sys::FileExists(target)) {
       Log("skipped " + target + ": present");
+      CountSharedUser(target, true);  // a user all the same
     } else if (sys::CopyFileTo(folders.install_dir + "\\" + name, target, true)) {
       Log("copied " + folders.install_dir + "\\" + name + " to " + target);
+      CountSharedUser(target, false);
     } else {
       Log("not copied " + target + ": " + SystemError(GetLastError()));
     }
@@ -54,10 +57,12 @@ void RegisterServerLibrary(const std::string& path) {
 void CopyProgramExecutable(const InstallFolders& folders, const std::string& executable) {
   std::string source = folders.source_folder + executable;
   const std::string target = folders.install_dir + "\\" + executable;
+  const bool existed = Recording() && sys::FileExists(target);
   if (!sys::FileExists(source)) {
     Log("skipped " + source + ": not on the medium");
   } else if (sys::CopyFileTo(source, target, false)) {
     Log("copied " + source + " to " + target);
+    RecordFileWritten(target, existed);
   } else {
     Log("not copied " + source + " to " + target + ": " + SystemError(GetLastError()));
   }

@@ -7,6 +7,7 @@
 #include "inf/files_entry.h"
 #include "sys/file_ops.h"
 #include "install/install_log.h"
+#include "install/uninstall_recorder.h"
 
 namespace install {
 namespace {
@@ -26,8 +27,9 @@ std::string ExpandTarget(const std::string& target, const InstallFolders& folder
 
 void MakeTargetFolder(const std::string& folder) {
   if (!folder.empty() && sys::DirectoryExists(folder)) return;
-  bool made = MakeFolderPath(
-      folder, sys::DirectoryExists, [](const std::string& path) { sys::MakeDirectory(path); });
+  bool made = MakeFolderPath(folder, sys::DirectoryExists, [](const std::string& path) {
+    if (sys::MakeDirectory(path)) RecordFolderCreated(path);
+  });
   if (!made) throw Exception("Unable to create directory");
 }
 
@@ -40,8 +42,10 @@ void CopyListedFiles(const std::vector<std::string>& lines, const InstallFolders
     std::string target = ExpandTarget(ListedTarget(line), folders);
     MakeTargetFolder(FolderPart(target));
     const std::string source = folders.source_folder + FileNamePart(target);
+    const bool existed = Recording() && sys::FileExists(target);
     const bool copied = sys::CopyFileTo(source, target, false);
     const unsigned long code = copied ? 0 : GetLastError();
+    if (copied) RecordFileWritten(target, existed);
     Log(copied ? "copied " + source + " to " + target
                : "not copied " + source + " to " + target + ": " + SystemError(code));
   }

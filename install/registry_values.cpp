@@ -3,10 +3,12 @@
 #include "sys/errors.h"
 #include "sys/registry.h"
 #include "install/install_log.h"
+#include "install/uninstall_recorder.h"
 
 namespace install {
 
 void CreateKeyOrFail(sys::TRegistry& registry, const std::string& path) {
+  RecordKeyCreation(path);
   if (LONG code = registry.CreateKey(path); code != ERROR_SUCCESS) {
     Log("cannot create key HKLM\\" + path + ": " + SystemError(code));
     throw ERegistryException("Failed to create key " + path);
@@ -21,11 +23,13 @@ void WriteStringOrFail(sys::TRegistry& registry, const RegValue& value) {
 }
 
 void WriteKey(sys::TRegistry& registry, const RegKeyValues& key) {
+  RecordKeyCreation(key.path);
   if (LONG code = registry.OpenKey(key.path, true); code != ERROR_SUCCESS)
     Log("cannot open key HKLM\\" + key.path + ": " + SystemError(code));
   else
     Log("key HKLM\\" + key.path);
   for (const RegValue& value : key.values) {
+    RecordValueWrite(key.path, value.name);
     WriteStringOrFail(registry, value);
     Log("  " + value.name + " REG_SZ \"" + value.data + "\"");
   }

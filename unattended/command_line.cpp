@@ -46,11 +46,13 @@ const Switch kSwitches[] = {
     {"log", Takes::Value, [](Options& o, std::string v) { o.log = v; }},
     {"media", Takes::Value, [](Options& o, std::string v) { o.media = v; }},
     {"restart", Takes::Value, [](Options& o, std::string v) { o.restart = ParseRestart(v); }},
+    {"uninstall", Takes::Nothing, [](Options& o, std::string) { o.uninstall = true; }},
+    {"cleanup", Takes::Value, [](Options& o, std::string v) { o.cleanup = v; }},
 };
 
 // Files and folders must be named; an empty answer is an answer (and fails its check later).
 bool NeedsNonEmpty(std::string_view name) {
-  return name == "answers" || name == "log" || name == "media";
+  return name == "answers" || name == "log" || name == "media" || name == "cleanup";
 }
 
 void ApplyArgument(Options& options, const std::string& argument) {
@@ -111,6 +113,7 @@ Options ParseCommandLine(std::string_view text) {
 std::string HelpText() {
   return "setup [/silent | /verysilent] [answers] [/answers=FILE] [/restart=no|yes|ask]\n"
          "      [/media=FOLDER] [/log=FILE]\n"
+         "uninstall /uninstall [/silent | /verysilent] [/log=FILE]\n"
          "\n"
          "/silent\tno questions: one small progress window\n"
          "/verysilent\tno window at all\n"
@@ -123,9 +126,10 @@ std::string HelpText() {
          "/restart=no|yes|ask\tafter the installation (silent default: no)\n"
          "/media=FOLDER\tfurther disk volumes, when not beside setup.cab\n"
          "/log=FILE\twrite an installation log (also with the wizard)\n"
+         "/uninstall\tremove the software (uninstall.exe in its folder)\n"
          "\n"
          "Exit codes: 0 installed, 1 failed, 2 bad command line or answers, 3 cancelled,\n"
-         "3010 installed, restart needed.";
+         "3010 installed (or removed), restart needed.";
 }
 
 }  // namespace unattended

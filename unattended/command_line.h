@@ -31,6 +31,10 @@ struct Answers {
 struct Options {
   bool any = false;  // at least one switch: exit codes and logging apply
   bool help = false;
+  bool uninstall = false;  // remove the installation whose record lies beside the program
+  // Internal: the uninstaller's temporary copy deletes the uninstaller of this folder and the
+  // folder itself once the uninstaller has ended.
+  std::optional<std::string> cleanup;
   Mode mode = Mode::Wizard;
   std::optional<RestartPolicy> restart;  // none: the mode's default
   std::optional<std::string> log, answers_file;

@@ -19,6 +19,11 @@ inline constexpr char kUninstallerFileName[] = "uninstall.exe";
 inline constexpr char kSignature[] = "setup-uninstall-record";
 inline constexpr int kFormatVersion = 1;
 
+// Below HKEY_LOCAL_MACHINE: Windows' list of installed programs (one key per software key) and
+// the users of shared libraries (a DWORD count per full path).
+inline constexpr char kUninstallKeyRoot[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+inline constexpr char kSharedDllsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
 enum class Kind {
   Product,   // key = software key, name = title: opens each installation's block
   Folder,    // path: created by the installation (it did not exist)

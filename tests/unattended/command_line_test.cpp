@@ -60,6 +60,11 @@ TEST(CommandLine, ModesAndRestartDefaults) {
   EXPECT_EQ(ParseCommandLine("/silent /restart=ask").EffectiveRestart(), RestartPolicy::Ask);
   EXPECT_TRUE(ParseCommandLine("/?").help);
   EXPECT_TRUE(ParseCommandLine("-HELP").help);
+  const Options removal = ParseCommandLine("/Uninstall /verysilent");
+  EXPECT_TRUE(removal.uninstall && removal.any);
+  EXPECT_EQ(removal.mode, Mode::VerySilent);
+  EXPECT_FALSE(ParseCommandLine("/silent").uninstall);
+  EXPECT_EQ(ParseCommandLine("/cleanup=\"c:\\my app\"").cleanup, "c:\\my app");
   // An empty answer is an answer; the wizard's check refuses it later.
   EXPECT_EQ(ParseCommandLine("/user=").answers.user, "");
 }
@@ -76,6 +81,8 @@ TEST(CommandLine, RefusalsNameTheArgument) {
       {"/silent=yes", "/silent takes no value"},
       {"/user", "/user needs a value: /user=..."},
       {"/log=", "/log needs a value"},
+      {"/uninstall=c:\\stock", "/uninstall takes no value"},
+      {"/cleanup=", "/cleanup needs a value"},
       {"/restart=later", "/restart takes no, yes or ask, not \"later\""},
   };
   for (const auto& c : cases) {
