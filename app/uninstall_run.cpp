@@ -78,7 +78,7 @@ void StartCleanup(const std::string& install_dir) {
     return Log("cannot start " + copy + ": " + install::SystemError(GetLastError()));
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  Log("the uninstaller and " + install_dir + " are removed once this program has ended");
+  Log("the uninstaller (and " + install_dir + " when empty) goes once this program has ended");
 }
 
 int Refuse(const unattended::Options& options, int code, const std::string& text) {

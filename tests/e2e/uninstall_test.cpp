@@ -213,7 +213,7 @@ TEST_F(Uninstall, RemovalLeavesOnlyWhatWasThereOrWasChangedSince) {
   const std::string text = ReadFile(log);
   const std::vector<std::string> lines = {"kept " + changed + ": changed since the installation",
                                  "restored HKLM\\SOFTWARE\\Borland\\Database Engine DLLPATH",
-                                 "kept " + ntwdblib + ": 1 users left",
+                                 "kept " + ntwdblib + ": 1 user left",
                                  std::string("program group command: [DeleteGroup(\"Stock Keeper\")]"),
                                  std::string("unregistered ") + SystemDir() + "\\vcf132.ocx",
                                  std::string("deleted HKLM\\") + kEntry, std::string("exit code 0")};
