@@ -65,8 +65,11 @@ void DumpFolder(const std::string& folder, Snapshot& out) {
 std::vector<std::string> Differences(const Snapshot& before, const Snapshot& after) {
   std::vector<std::string> out;
   // Wine's shell notes its profile folder in the redirected HKEY_LOCAL_MACHINE when asked for
-  // the desktop: none of the installation's doing.
-  auto ours = [](const std::string& name) { return name.find("\\ProfileList") == std::string::npos; };
+  // the desktop, and the fixture keeps its installation log: none of the installation's doing.
+  auto ours = [](const std::string& name) {
+    return name.find("\\ProfileList") == std::string::npos &&
+           name.find("\\install.log") == std::string::npos;
+  };
   for (const auto& [name, value] : before) {
     if (!ours(name)) continue;
     auto it = after.find(name);
