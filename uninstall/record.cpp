@@ -1,7 +1,7 @@
 #include "uninstall/record.h"
 
+#include <algorithm>
 #include <charconv>
-#include <map>
 
 namespace uninstall {
 namespace {
@@ -388,24 +388,21 @@ Record ParseRecord(std::string_view text) {
 }
 
 std::vector<Entry> RemovalOrder(const std::vector<Entry>& entries) {
-  std::map<std::string, std::size_t> first;  // identity -> index of its first line
-  std::map<std::size_t, Entry> merged;       // first index -> the entry to act on
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
+  // Records are short (a few hundred lines): a linear search keeps setup.exe small.
+  std::vector<std::string> identities;  // of the entries to act on, in the file's order
+  std::vector<Entry> acted;
+  for (const Entry& e : entries) {
     if (e.kind == Kind::Product) continue;
-    if (e.kind == Kind::Shared) {
-      merged.emplace(i, e);
-      continue;
+    const std::string id = e.kind == Kind::Shared ? std::string() : Identity(e);
+    auto seen = id.empty() ? identities.end() : std::find(identities.begin(), identities.end(), id);
+    if (seen == identities.end()) {
+      identities.push_back(id);
+      acted.push_back(e);
+    } else if (e.kind == Kind::File) {
+      acted[seen - identities.begin()].state = e.state;  // compared with the file as the last run left it
     }
-    const auto [at, fresh] = first.emplace(Identity(e), i);
-    if (fresh)
-      merged.emplace(i, e);
-    else if (e.kind == Kind::File)
-      merged[at->second].state = e.state;  // compared with the file as the last run left it
   }
-  std::vector<Entry> order;
-  for (auto it = merged.rbegin(); it != merged.rend(); ++it) order.push_back(it->second);
-  return order;
+  return {acted.rbegin(), acted.rend()};
 }
 
 }  // namespace uninstall

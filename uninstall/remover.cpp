@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <set>
+#include <cstdio>  // fopen: the record is read as the font files are
+#include <algorithm>
 
 #include "install/engine_config.h"
 #include "install/install_log.h"
@@ -48,7 +48,7 @@ class Remover {
       case Kind::RegValue: return Value(e);
       case Kind::Group: return Group(e.name);
       case Kind::Font: return Font(e.path);
-      case Kind::Control: registered_.insert(Upper(e.path)); break;
+      case Kind::Control: registered_.push_back(Upper(e.path)); break;
       case Kind::Shared: return Shared(e);
     }
   }
@@ -200,7 +200,8 @@ class Remover {
     if (e.existed) return Log("kept " + e.path + ": it was there before the installation");
     if (!sys::FileExists(e.path)) return Log("gone already: " + e.path);
     if (!Unchanged(e.path, e.state)) return;
-    if (registered_.count(Upper(e.path))) Unregister(e.path);
+    if (std::find(registered_.begin(), registered_.end(), Upper(e.path)) != registered_.end())
+      Unregister(e.path);
     DeleteOrSchedule(e.path);
   }
 
@@ -214,7 +215,7 @@ class Remover {
     if (entry == nullptr) return Fault("no DllUnregisterServer in " + path);
     if (HRESULT result = entry(); FAILED(result)) {
       char code[16];
-      std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+      wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
       return Fault("unregistration of " + path + " failed: HRESULT " + code);
     }
     Log("unregistered " + path);
@@ -223,7 +224,7 @@ class Remover {
   std::string install_dir_;
   const Places& places_;
   Outcome& outcome_;
-  std::set<std::string> registered_;
+  std::vector<std::string> registered_;
   bool fonts_removed_ = false;
 };
 
