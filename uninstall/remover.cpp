@@ -101,8 +101,15 @@ class Remover {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
       SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (sys::RemoveFile(path)) return Log("deleted " + path);
-    const unsigned long code = GetLastError();
+    // A file held for a moment (a virus scanner, the shell reading a program's icon) is tried
+    // again for about a second before it is put off to the next start of Windows.
+    unsigned long code = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (sys::RemoveFile(path)) return Log("deleted " + path);
+      code = GetLastError();
+      if (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED) break;
+      Sleep(100);
+    }
     if (IsGone(code)) return Log("gone already: " + path);
     if ((code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) &&
         MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
