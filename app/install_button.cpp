@@ -53,8 +53,9 @@ void TForm1::InstallBtnClick() {
   Reach(install::kInstalled);
   MainProg.SetCaption(std::to_string(MainBar.Position()) + " %");
   ui::Application().ProcessMessages();
-  int answer = ui::MessageDlgPos("Close all Open Programs to Restart Computer .. Restart ?",
-                                 ui::TMsgDlgType::mtConfirmation, ui::mbOK | ui::mbCancel, 280, 300);
+  int answer =
+      ui::MessageDlgPos("Close all Open Programs to Restart Computer .. Restart ?",
+                        ui::TMsgDlgType::mtConfirmation, ui::mbOK | ui::mbCancel, 280, 300);
   if (answer == ui::mrOK && Restart) Restart();
   ui::Application().Terminate();
 }

@@ -70,8 +70,8 @@ class TForm1 : public ui::TForm, public install::InstallProgress {
   ui::TLabel VLabel1{this, 104};
   ui::TLabel CompLabel{this, 105};
   ui::TPanel Panel1{this, 110};
-  ui::TNotebook MLSetupBook{&Panel1, 120,
-                            {"Welcome", "User Information", "Installation Information", "Final Setup"}};
+  ui::TNotebook MLSetupBook{
+      &Panel1, 120, {"Welcome", "User Information", "Installation Information", "Final Setup"}};
   ui::TBevel Bevel5{&Panel1, 111};
   ui::TSpeedButton PrevBtn{&Panel1, 112};
   ui::TSpeedButton NextBtn{&Panel1, 113};

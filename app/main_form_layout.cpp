@@ -65,7 +65,8 @@ void TForm1::LayOutBackground() {
   PlaceLabel(HLabel2, 7, 7, 451, 43, "");
   HLabel1.SetFont(TitleFont(37, true, ui::clWhite));
   PlaceLabel(HLabel1, 9, 9, 451, 43, "");
-  for (ui::TLabel* label : {&VLabel2, &VLabel1}) label->SetAlignment(ui::TAlignment::taRightJustify);
+  for (ui::TLabel* label : {&VLabel2, &VLabel1})
+    label->SetAlignment(ui::TAlignment::taRightJustify);
   VLabel2.SetFont(TitleFont(21, false, ui::clBlack));
   PlaceLabel(VLabel2, 688, 56, 98, 23, "");
   VLabel1.SetFont(TitleFont(21, false, ui::clWhite));
@@ -162,8 +163,9 @@ void TForm1::LayOutWorkLists() {
   FontListBox.SetMask(sys::kFontMask);
   FilesMemo.SetBounds(8, 200, 185, 89);
   FilesMemo.SetLines({"FilesMemo"});
-  for (ui::TControl* control : {static_cast<ui::TControl*>(&RegMemo), static_cast<ui::TControl*>(&FontListBox),
-                                static_cast<ui::TControl*>(&FilesMemo), static_cast<ui::TControl*>(&Panel2)})
+  for (ui::TControl* control :
+       {static_cast<ui::TControl*>(&RegMemo), static_cast<ui::TControl*>(&FontListBox),
+        static_cast<ui::TControl*>(&FilesMemo), static_cast<ui::TControl*>(&Panel2)})
     control->SetVisible(false);
 }
 
@@ -179,11 +181,11 @@ void TForm1::SetUpBackupFile() {
   // The component keeps the window alive and asks for volumes through the application.
   BackupFile1.ProcessMessages = [] { ui::Application().ProcessMessages(); };
   BackupFile1.MessageDialog = [](const std::string& text, archive::MessageKind kind,
-                              archive::MessageButtons buttons) {
+                                 archive::MessageButtons buttons) {
     const auto type = kind == archive::MessageKind::Error ? ui::TMsgDlgType::mtError
                                                           : ui::TMsgDlgType::mtInformation;
-    const unsigned set = buttons == archive::MessageButtons::OkCancel ? ui::mbOK | ui::mbCancel
-                                                                      : ui::mbOK;
+    const unsigned set =
+        buttons == archive::MessageButtons::OkCancel ? ui::mbOK | ui::mbCancel : ui::mbOK;
     return ui::MessageDlg(text, type, set) == ui::mrOK ? archive::MessageResult::Ok
                                                        : archive::MessageResult::Cancel;
   };
@@ -199,5 +201,7 @@ void TForm1::BindHandlers() {
   MLSetupBook.OnPageChanged = [this] { MLSetupBookPageChanged(); };
   CompLabel.OnDblClick = [this] { CompLabelDblClick(); };
   BackupFile1.OnProgress = [this](TBackupFile& sender, std::string name, TPercentage percent,
-                                  bool& go_on) { BackupFile1Progress(sender, name, percent, go_on); };
+                                  bool& go_on) {
+    BackupFile1Progress(sender, name, percent, go_on);
+  };
 }

@@ -32,16 +32,15 @@ SilentWindow::SilentWindow(const std::string& title) {
   RECT frame{0, 0, 360, 170};
   AdjustWindowRect(&frame, style, FALSE);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  window_ = CreateWindowExA(0, kClassName, title.c_str(), style,
-                            (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                            (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr,
-                            cls.hInstance, this);
+  window_ = CreateWindowExA(
+      0, kClassName, title.c_str(), style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+      (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, cls.hInstance, this);
   Child(window_, "STATIC", title.c_str(), SS_LEFT, 12, 8, 336, 16);
   main_bar_ = Child(window_, PROGRESS_CLASSA, "", 0, 12, 30, 336, 14);
   archive_bar_ = Child(window_, PROGRESS_CLASSA, "", 0, 12, 50, 336, 14);
   for (int i = 0; i < 4; ++i)
-    tasks_[i] = Child(window_, "BUTTON", kTasks[i], BS_CHECKBOX | WS_DISABLED, 12, 74 + i * 22,
-                      336, 18);
+    tasks_[i] =
+        Child(window_, "BUTTON", kTasks[i], BS_CHECKBOX | WS_DISABLED, 12, 74 + i * 22, 336, 18);
   for (int i = 1; i < 4; ++i) ShowWindow(tasks_[i], SW_HIDE);
   SendMessageA(tasks_[0], BM_SETCHECK, BST_CHECKED, 0);
   ShowWindow(window_, SW_SHOWNORMAL);

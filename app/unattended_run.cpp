@@ -115,8 +115,8 @@ void SetUpBackup(TBackupFile& backup, Progress& progress, SilentWindow* window,
     sender.VolumeFolder.clear();
     if (!sys::FileExists(beside) && media) {
       const bool separated = media->back() == '\\' || media->back() == ':';
-      path = archive::volume_path(*media + (separated ? "" : "\\") + text::FileNamePart(first_volume),
-                                  number);
+      path = archive::volume_path(
+          *media + (separated ? "" : "\\") + text::FileNamePart(first_volume), number);
       sender.VolumeFolder = *media;
     }
     if (!sys::FileExists(path)) {
@@ -127,15 +127,16 @@ void SetUpBackup(TBackupFile& backup, Progress& progress, SilentWindow* window,
     Log("disk " + std::to_string(disk) + ": " + path);
     go_on = true;
   };
-  backup.MessageDialog = [](const std::string& text, archive::MessageKind, archive::MessageButtons) {
+  backup.MessageDialog = [](const std::string& text, archive::MessageKind,
+                            archive::MessageButtons) {
     Log("archive: " + text);
     return archive::MessageResult::Cancel;
   };
 }
 
 int Fail(const unattended::Options& options, int code, const std::exception& e) {
-  Log("outcome: " + std::string(code == unattended::kExitBadCommandLine ? "bad answers: "
-                                                                         : "failed: ") +
+  Log("outcome: " +
+      std::string(code == unattended::kExitBadCommandLine ? "bad answers: " : "failed: ") +
       install::Describe(e));
   Log("exit code " + std::to_string(code));
   if (options.mode != Mode::VerySilent) ui::Application().ShowException(e);
@@ -194,7 +195,8 @@ int RunUnattended(const unattended::Options& options, const std::string& source_
     IniFile inf = IniFile::Load(source_folder + "setup.inf", nullptr, fold).value_or(IniFile());
     unattended::TextCase system_case{[](std::string s) { return SystemCase(std::move(s), true); },
                                      [](std::string s) { return SystemCase(std::move(s), false); }};
-    request = unattended::Resolve(inf, answers, source_folder, CurrentFolder(), system_case).request;
+    request =
+        unattended::Resolve(inf, answers, source_folder, CurrentFolder(), system_case).request;
   } catch (const Exception& e) {
     return Fail(options, unattended::kExitBadCommandLine, e);
   }
@@ -202,8 +204,8 @@ int RunUnattended(const unattended::Options& options, const std::string& source_
 
   std::unique_ptr<SilentWindow> window;
   if (options.mode == Mode::Silent)
-    window = std::make_unique<SilentWindow>(
-        text::Trim(request.software_name + " " + request.version));
+    window =
+        std::make_unique<SilentWindow>(text::Trim(request.software_name + " " + request.version));
   Progress progress(window.get());
   progress.Reach(install::kStarted);
   TBackupFile backup;

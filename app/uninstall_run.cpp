@@ -65,10 +65,11 @@ int ExitCode(const uninstall::Outcome& outcome) {
 void StartCleanup(const std::string& install_dir) {
   char temp[MAX_PATH + 1] = {};
   if (GetTempPathA(MAX_PATH, temp) == 0) return;
-  const std::string copy = std::string(temp) + "setup-uninstall-" +
-                           std::to_string(GetCurrentProcessId()) + ".exe";
+  const std::string copy =
+      std::string(temp) + "setup-uninstall-" + std::to_string(GetCurrentProcessId()) + ".exe";
   if (!sys::CopyFileTo(RunningProgram(), copy, false))
-    return Log("cannot copy the uninstaller to " + copy + ": " + install::SystemError(GetLastError()));
+    return Log("cannot copy the uninstaller to " + copy + ": " +
+               install::SystemError(GetLastError()));
   std::string command = "\"" + copy + "\" \"/cleanup=" + install_dir + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -114,17 +115,20 @@ int RunUninstall(const unattended::Options& options, const std::string& program_
   window.reset();
 
   const std::string self = RunningProgram();
-  if (outcome.folder_left && uninstall::SamePath(self, dir + "\\" + uninstall::kUninstallerFileName))
+  if (outcome.folder_left &&
+      uninstall::SamePath(self, dir + "\\" + uninstall::kUninstallerFileName))
     StartCleanup(dir);
   const int code = ExitCode(outcome);
   Log("outcome: " + std::string(outcome.faults.empty() ? "removed" : "removed in part") +
-      (outcome.kept.empty() ? "" : ", " + std::to_string(outcome.kept.size()) + " changed files kept") +
+      (outcome.kept.empty() ? ""
+                            : ", " + std::to_string(outcome.kept.size()) + " changed files kept") +
       (outcome.restart_needed ? ", a restart completes it" : ""));
   Log("exit code " + std::to_string(code));
   if (options.mode == Mode::Wizard)
-    ui::MessageDlg(ClosingText(outcome, title),
-                   outcome.faults.empty() ? ui::TMsgDlgType::mtInformation : ui::TMsgDlgType::mtWarning,
-                   ui::mbOK);
+    ui::MessageDlg(
+        ClosingText(outcome, title),
+        outcome.faults.empty() ? ui::TMsgDlgType::mtInformation : ui::TMsgDlgType::mtWarning,
+        ui::mbOK);
   return code;
 }
 

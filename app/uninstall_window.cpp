@@ -30,10 +30,9 @@ UninstallWindow::UninstallWindow(const std::string& title) {
   RECT frame{0, 0, 360, 70};
   AdjustWindowRect(&frame, style, FALSE);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  window_ = CreateWindowExA(0, kClassName, title.c_str(), style,
-                            (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                            (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr,
-                            cls.hInstance, nullptr);
+  window_ = CreateWindowExA(
+      0, kClassName, title.c_str(), style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+      (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, cls.hInstance, nullptr);
   Child(window_, "STATIC", ("Removing " + title + " ...").c_str(), SS_LEFT, 12, 10, 336, 16);
   bar_ = Child(window_, PROGRESS_CLASSA, "", 0, 12, 36, 336, 16);
   ShowWindow(window_, SW_SHOWNORMAL);

@@ -24,9 +24,11 @@ std::string without_leading_zeros(const std::string& text) {
 }
 
 // The disk number of a marker for OnNeedDisk; a marker without one cannot be answered.
-uint16_t disk_number(const std::string& text, const std::string& marker, const std::string& volume) {
-  const bool digits = !text.empty() && text.size() <= 5 &&
-                      std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+uint16_t disk_number(const std::string& text, const std::string& marker,
+                     const std::string& volume) {
+  const bool digits =
+      !text.empty() && text.size() <= 5 &&
+      std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
   if (!digits || std::stoul(text) > 0xFFFF)
     throw EConvertError("The volume marker \"" + marker + "\" in " + volume +
                         " names no disk: three digits from 001 to 999 are needed");
@@ -37,7 +39,8 @@ uint16_t disk_number(const std::string& text, const std::string& marker, const s
 std::string create_failure(archive::CreateResult r) {
   switch (r) {
     case archive::CreateResult::Link: return "a link stands on its path";
-    case archive::CreateResult::NotFile: return "something else than a plain file stands at its name";
+    case archive::CreateResult::NotFile:
+      return "something else than a plain file stands at its name";
     case archive::CreateResult::Kept: return "it is a volume of the archive being read";
     default: return "it cannot be created";
   }
@@ -104,7 +107,8 @@ bool TBackupFile::Restore(std::string ArchiveName, std::string TargetFolder) {
   read_header(in, ArchiveName);
   do_restore_ = true;
   seen_file_ = false;
-  for (auto entry = in.next_entry(); entry.kind != StoredEntry::Kind::End; entry = in.next_entry()) {
+  for (auto entry = in.next_entry(); entry.kind != StoredEntry::Kind::End;
+       entry = in.next_entry()) {
     if (entry.kind == StoredEntry::Kind::Marker)
       switch_volume(in, ArchiveName, entry.name);
     else
@@ -131,7 +135,8 @@ void TBackupFile::read_header(StreamReader& in, const std::string& path) {
   written_ = 0;
 }
 
-void TBackupFile::restore_entry(StreamReader& in, const std::string& folder, const std::string& name) {
+void TBackupFile::restore_entry(StreamReader& in, const std::string& folder,
+                                const std::string& name) {
   const int32_t stamp = in.read_dos_time();
   last_stamp_ = stamp;
   seen_file_ = true;
@@ -232,7 +237,8 @@ void TBackupFile::switch_volume(StreamReader& in, const std::string& archive_nam
   const bool append = do_restore_ && seen_file_;
   File out;
   const Split where = split_target(folder_, current_);
-  if (append && !out.open_append_below(where.root, where.below)) throw EInOutError("Cannot open file", 0);
+  if (append && !out.open_append_below(where.root, where.below))
+    throw EInOutError("Cannot open file", 0);
   RestoreStream(in, append ? &out : nullptr, append);
   if (out.is_open()) {
     out.set_dos_time(last_stamp_);
@@ -252,8 +258,8 @@ bool TBackupFile::ask_for_disk(const std::string& disk_text) {
   if (!MessageDialog) return false;
   std::string text = kInsertDisk;
   text.replace(text.find("%s"), 2, disk_text);
-  return MessageDialog(text, archive::MessageKind::Information, archive::MessageButtons::OkCancel) ==
-         archive::MessageResult::Ok;
+  return MessageDialog(text, archive::MessageKind::Information,
+                       archive::MessageButtons::OkCancel) == archive::MessageResult::Ok;
 }
 
 void TBackupFile::RestoreStream(StreamReader& in, File* out, bool DoRestore) {

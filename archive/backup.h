@@ -4,10 +4,11 @@
 // Restore(archive, folder) returns True when the archive was read up to its end entry, no file
 // failed and nobody cancelled. It returns False at once, without events, when the archive file
 // does not exist. Exceptions leave it for a volume that cannot be opened, whose header is short
-// or that was read before in this restore ("Cannot read archive", EArchiveUnreadable), an archive that ends inside an entry's name length, name or
-// date-time, a damaged data stream of a skipped file, a target path without a folder, and any
-// failure during or after a volume switch. A failure while a file is written ends the restore
-// with the error box "Cannot read file" (result False); the earlier files stay restored.
+// or that was read before in this restore ("Cannot read archive", EArchiveUnreadable), an archive
+// that ends inside an entry's name length, name or date-time, a damaged data stream of a skipped
+// file, a target path without a folder, and any failure during or after a volume switch. A failure
+// while a file is written ends the restore with the error box "Cannot read file" (result False);
+// the earlier files stay restored.
 //
 // Files are written as File::create_below writes them: below the target folder no link is
 // followed, an existing file is replaced by a new one, and no volume of this restore is written
@@ -44,8 +45,8 @@ constexpr int kRestoreModeCount = rmExistingNewer + 1;
 using TPercentage = uint8_t;  // 0..100
 
 class TBackupFile;
-using TProgressEvent =
-    std::function<void(TBackupFile& Sender, std::string Filename, TPercentage Percent, bool& Continue)>;
+using TProgressEvent = std::function<void(TBackupFile& Sender, std::string Filename,
+                                          TPercentage Percent, bool& Continue)>;
 using TNeedDiskEvent = std::function<void(TBackupFile& Sender, uint16_t DiskID, bool& Continue)>;
 using TRestoreFileEvent =
     std::function<void(TBackupFile& Sender, std::string& Filename, int32_t FA, bool& DoRestore)>;
@@ -134,14 +135,14 @@ class TBackupFile {
   std::string current_;
   std::string error_;
   std::string failure_;
-  std::string folder_;          // the target folder, with its "\"
-  std::string volume_;          // the volume being read
+  std::string folder_;  // the target folder, with its "\"
+  std::string volume_;  // the volume being read
   int32_t total_ = 0;
   int32_t reserved_ = 0;
   int64_t written_ = 0;
   bool continue_ = true;
   int restored_ = 0;
-  bool do_restore_ = true;      // the decision about the last file entry
-  bool seen_file_ = false;      // a file entry has come in this restore
-  int32_t last_stamp_ = 0;      // the stored date-time of the last file entry
+  bool do_restore_ = true;  // the decision about the last file entry
+  bool seen_file_ = false;  // a file entry has come in this restore
+  int32_t last_stamp_ = 0;  // the stored date-time of the last file entry
 };

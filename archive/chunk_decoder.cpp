@@ -7,8 +7,7 @@
 
 namespace archive {
 
-ChunkDecoder::ChunkDecoder()
-    : zout_(kZlibChunkMax), lout_(kLzrwBlockMax) {}
+ChunkDecoder::ChunkDecoder() : zout_(kZlibChunkMax), lout_(kLzrwBlockMax) {}
 
 int32_t ChunkDecoder::zlib_chunk_size(int32_t c) {
   if (c < -kZlibChunkMax || c > kZlibChunkMax) throw EReadError("chunk length");

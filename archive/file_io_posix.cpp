@@ -37,8 +37,8 @@ int32_t time_to_dos(time_t t) {
   // MS-DOS date-times hold the years 1980 to 2107 only: clamp instead of wrapping.
   if (tm.tm_year + 1900 < 1980) return pack_dos_date_time(DosDateTime{});
   if (tm.tm_year + 1900 > 2107) return pack_dos_date_time(DosDateTime{2107, 12, 31, 23, 59, 58});
-  return pack_dos_date_time(DosDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                                        tm.tm_min, tm.tm_sec});
+  return pack_dos_date_time(
+      DosDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
 }
 
 bool stat_path(const std::string& path, struct stat& st) {
@@ -94,7 +94,8 @@ CreateResult open_folders(const std::string& root, const std::vector<std::string
     }
     if (fd < 0) {
       struct stat st;
-      const bool link = ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      const bool link =
+          ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
       return link ? CreateResult::Link : CreateResult::NoFolder;
     }
     dir = Fd(fd);
@@ -131,8 +132,8 @@ bool File::open_read(const std::string& path) {
 
 bool File::create(const std::string& path) {
   close();
-  handle_ = regular_or_none(
-      ::open(native_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644));
+  handle_ = regular_or_none(::open(native_path(path).c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644));
   return is_open();
 }
 
@@ -144,7 +145,8 @@ CreateResult File::create_below(const std::string& root, const std::string& belo
   if (split->leaf.empty()) return CreateResult::NotFile;
   const std::string& name = split->leaf;
   Fd dir;
-  if (const auto walked = open_folders(root, split->folders, true, dir); walked != CreateResult::Created)
+  if (const auto walked = open_folders(root, split->folders, true, dir);
+      walked != CreateResult::Created)
     return walked;
   struct stat st;
   if (::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -159,7 +161,8 @@ CreateResult File::create_below(const std::string& root, const std::string& belo
     return CreateResult::Failed;
   }
   // O_EXCL: whatever appeared at the name meanwhile is not written into.
-  const int fd = ::openat(dir.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd =
+      ::openat(dir.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return CreateResult::Failed;
   handle_ = fd;
   return CreateResult::Created;
@@ -236,9 +239,7 @@ bool File::seek(int64_t position) {
 
 bool File::skip(int64_t delta) { return ::lseek(fd_of(handle_), delta, SEEK_CUR) >= 0; }
 
-int64_t File::position() const {
-  return is_open() ? ::lseek(fd_of(handle_), 0, SEEK_CUR) : -1;
-}
+int64_t File::position() const { return is_open() ? ::lseek(fd_of(handle_), 0, SEEK_CUR) : -1; }
 
 int64_t File::size() const {
   struct stat st;

@@ -67,7 +67,8 @@ intptr_t disk_file_or_none(intptr_t h) {
 std::optional<FileId> id_of(HANDLE h) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
-  return FileId{info.dwVolumeSerialNumber, uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+  return FileId{info.dwVolumeSerialNumber,
+                uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
 }
 
 // Walks `folders` below `root` (made when missing, as given) one at a time; a reparse point
@@ -86,7 +87,8 @@ CreateResult walk_folders(const std::string& root, const std::vector<std::string
       a = attributes(path);
     }
     if (is_link(a)) return CreateResult::Link;
-    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return CreateResult::NoFolder;
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY))
+      return CreateResult::NoFolder;
   }
   return CreateResult::Created;
 }
@@ -110,7 +112,8 @@ File& File::operator=(File&& other) noexcept {
 
 bool File::open_read(const std::string& path) {
   close();
-  handle_ = disk_file_or_none(open_handle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
+  handle_ = disk_file_or_none(
+      open_handle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
   return is_open();
 }
 
@@ -122,7 +125,8 @@ CreateResult File::create_below(const std::string& root, const std::string& belo
   if (split->leaf.empty()) return CreateResult::NotFile;
   const std::string& name = split->leaf;
   std::string folder;
-  if (const auto walked = walk_folders(root, split->folders, true, folder); walked != CreateResult::Created)
+  if (const auto walked = walk_folders(root, split->folders, true, folder);
+      walked != CreateResult::Created)
     return walked;
   const std::string path = join(folder, name);
   const DWORD a = attributes(path);
@@ -159,10 +163,11 @@ bool File::open_append_below(const std::string& root, const std::string& below) 
   handle_ = disk_file_or_none(open_handle_flags(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
                                                 FILE_FLAG_OPEN_REPARSE_POINT));
   BY_HANDLE_FILE_INFORMATION info;
-  if (is_open() && (!GetFileInformationByHandle(h_of(handle_), &info) || info.nNumberOfLinks != 1 ||
-                    (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-                    (SetFilePointer(h_of(handle_), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
-                     GetLastError() != NO_ERROR)))
+  if (is_open() &&
+      (!GetFileInformationByHandle(h_of(handle_), &info) || info.nNumberOfLinks != 1 ||
+       (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+       (SetFilePointer(h_of(handle_), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR)))
     close();
   return is_open();
 }
@@ -181,7 +186,8 @@ bool File::create(const std::string& path) {
 bool File::open_append(const std::string& path) {
   close();
   handle_ = open_handle(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
-  if (is_open() && SetFilePointer(h_of(handle_), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+  if (is_open() &&
+      SetFilePointer(h_of(handle_), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
       GetLastError() != NO_ERROR) {
     close();
   }
@@ -280,7 +286,8 @@ std::optional<int32_t> entry_dos_time(const std::string& root, const std::string
   if (!split || split->leaf.empty()) return std::nullopt;
   const std::string& name = split->leaf;
   std::string folder;
-  if (walk_folders(root, split->folders, false, folder) != CreateResult::Created) return std::nullopt;
+  if (walk_folders(root, split->folders, false, folder) != CreateResult::Created)
+    return std::nullopt;
   WIN32_FILE_ATTRIBUTE_DATA data;
   // The attributes of a reparse point are its own: a link is no file, wherever it points.
   if (!GetFileAttributesExA(join(folder, name).c_str(), GetFileExInfoStandard, &data) ||
@@ -293,7 +300,8 @@ PathKind path_kind(const std::string& path) {
   const DWORD a = attributes(path);
   if (a == INVALID_FILE_ATTRIBUTES) return PathKind::None;
   if (a & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
-  const intptr_t h = open_handle(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+  const intptr_t h =
+      open_handle(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
   if (h == -1) return PathKind::File;  // there, but not ours to look at: opening will tell
   const bool disk = GetFileType(h_of(h)) == FILE_TYPE_DISK;
   CloseHandle(h_of(h));

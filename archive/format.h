@@ -50,10 +50,10 @@ constexpr std::size_t kTagSize = 4;
 constexpr char kTagZlib[kTagSize] = {'E', 'C', '2', '\0'};
 constexpr char kTagLzrw[kTagSize] = {'E', 'C', 'S', '\0'};
 
-constexpr int32_t kEndEntry = 0;     // name length of the end entry
-constexpr int32_t kEndRecord = 0;    // chunk length of an "EC2" end record
-constexpr int32_t kZlibChunkMax = 16384;   // |c| of an "EC2" chunk, and its inflated size
-constexpr int32_t kLzrwBlockMax = 32783;   // c of an "ECS" chunk, and its decoded size
+constexpr int32_t kEndEntry = 0;          // name length of the end entry
+constexpr int32_t kEndRecord = 0;         // chunk length of an "EC2" end record
+constexpr int32_t kZlibChunkMax = 16384;  // |c| of an "EC2" chunk, and its inflated size
+constexpr int32_t kLzrwBlockMax = 32783;  // c of an "ECS" chunk, and its decoded size
 
 constexpr std::string_view kVolumeMarker = "NEXT:DISK";
 constexpr std::size_t kVolumeDigits = 3;

@@ -53,7 +53,8 @@ InflateResult inflate_zlib_stream(const uint8_t* in, std::size_t size, uint8_t* 
   s.zs.avail_out = static_cast<uInt>(capacity);
   // One call without flushing. Only a stream that ends inside the chunk counts: a stream cut
   // short, or one whose output does not fit the buffer, would otherwise pass as a short file.
-  if (inflate(&s.zs, Z_NO_FLUSH) != Z_STREAM_END || s.zs.avail_in < 4) return InflateResult::BadStream;
+  if (inflate(&s.zs, Z_NO_FLUSH) != Z_STREAM_END || s.zs.avail_in < 4)
+    return InflateResult::BadStream;
   const uint8_t* t = s.zs.next_in;
   const uint32_t stored = uint32_t{t[0]} << 24 | uint32_t{t[1]} << 16 | uint32_t{t[2]} << 8 | t[3];
   if (adler32_update(1, out, s.zs.total_out) != stored) return InflateResult::BadStream;

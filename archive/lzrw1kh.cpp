@@ -55,12 +55,12 @@ inline void copy_match_wide(uint8_t* out, std::size_t offset, std::size_t len) {
 
 // Every item goes through this one check before it touches memory; a failure keeps what was
 // decoded so far.
-#define LZRW_CHECK(cond, status)                    \
-  do {                                              \
-    if (!(cond)) {                                  \
-      produced = static_cast<uint16_t>(out - dst);  \
-      return (status);                              \
-    }                                               \
+#define LZRW_CHECK(cond, status)                   \
+  do {                                             \
+    if (!(cond)) {                                 \
+      produced = static_cast<uint16_t>(out - dst); \
+      return (status);                             \
+    }                                              \
   } while (0)
 
 LzrwStatus lzrw_decode(const uint8_t* src, uint16_t n, uint8_t* dst, uint16_t& produced) {

@@ -32,10 +32,10 @@ namespace archive {
 
 enum class LzrwStatus {
   Ok,
-  BadLength,    // n is 0 or above 32783
-  BadOffset,    // a copy refers to bytes before the start of the block's output
-  Truncated,    // a control word or an item runs past the end of the block
-  Overflow,     // the output would exceed 32783 bytes
+  BadLength,  // n is 0 or above 32783
+  BadOffset,  // a copy refers to bytes before the start of the block's output
+  Truncated,  // a control word or an item runs past the end of the block
+  Overflow,   // the output would exceed 32783 bytes
 };
 
 // The checked decoder behind LzrwDecompress: same buffers and bounds. `produced` is the number

@@ -115,7 +115,8 @@ void VolumeChain::open(ArchiveReader& in, const std::string& path) {
     switch (path_kind(path)) {
       case PathKind::None: throw EArchiveUnreadable(path + ": no such file");
       case PathKind::Folder: throw EArchiveUnreadable(path + " is a folder, not an archive");
-      case PathKind::Other: throw EArchiveUnreadable(path + " is not a regular file (a FIFO or a device)");
+      case PathKind::Other:
+        throw EArchiveUnreadable(path + " is not a regular file (a FIFO or a device)");
       case PathKind::File: throw EArchiveUnreadable(path + " cannot be opened for reading");
     }
   }
@@ -123,7 +124,8 @@ void VolumeChain::open(ArchiveReader& in, const std::string& path) {
   if (!id) return;
   if (std::find(ids_.begin(), ids_.end(), *id) != ids_.end()) {
     in.close();
-    throw EVolumeLoop(path + " was read before in this restore: its volume markers lead in a circle");
+    throw EVolumeLoop(path +
+                      " was read before in this restore: its volume markers lead in a circle");
   }
   ids_.push_back(*id);
 }

@@ -13,7 +13,8 @@ enum class MessageButtons { Ok, OkCancel };
 enum class MessageResult { Ok, Cancel };
 
 // Shows `text` modally and returns the button pressed. Closing the box without a choice is Cancel.
-using MessageBoxFn = std::function<MessageResult(const std::string& text, MessageKind, MessageButtons)>;
+using MessageBoxFn =
+    std::function<MessageResult(const std::string& text, MessageKind, MessageButtons)>;
 
 // Handles all pending window messages; called once per chunk of data.
 using ProcessMessagesFn = std::function<void()>;

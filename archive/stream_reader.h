@@ -16,7 +16,7 @@ namespace archive {
 class ChunkDecoder;
 
 struct ArchiveHeader {
-  std::string title;       // empty when read past
+  std::string title;  // empty when read past
   int32_t total_size = 0;
   int32_t reserved = 0;
 };

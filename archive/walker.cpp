@@ -42,7 +42,8 @@ WalkSummary walk_archive(const std::string& path, const WalkFn& on_entry) {
   std::optional<WalkedEntry> pending;  // reported once no further volume can add to it
   std::string where = "(header)";
   try {
-    for (auto entry = in.next_entry(); entry.kind != StoredEntry::Kind::End; entry = in.next_entry()) {
+    for (auto entry = in.next_entry(); entry.kind != StoredEntry::Kind::End;
+         entry = in.next_entry()) {
       if (entry.kind == StoredEntry::Kind::Marker) {
         const std::string next = in.volume_path_of(entry.name);
         if (!file_exists(next)) throw EMissingVolume("Missing volume " + next);

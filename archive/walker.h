@@ -11,11 +11,11 @@
 namespace archive {
 
 struct WalkedEntry {
-  std::string name;    // as stored
+  std::string name;  // as stored
   int32_t dos_time = 0;
-  std::string kinds;   // "EC2", "ECS", or both joined by "+" when a volume switched kind
-  uint64_t size = 0;   // decoded bytes, over all volumes
-  int volumes = 1;     // how many volumes its data spans
+  std::string kinds;  // "EC2", "ECS", or both joined by "+" when a volume switched kind
+  uint64_t size = 0;  // decoded bytes, over all volumes
+  int volumes = 1;    // how many volumes its data spans
 };
 
 struct WalkSummary {

@@ -61,8 +61,12 @@ class Deflater {
 class Chunker {
  public:
   Chunker(const WriterOptions& options, ReadFn read, uint64_t size, const std::string& name)
-      : method_(options.method), level_(options.level), read_(std::move(read)), left_(size),
-        name_(name), piece_(piece_size(method_)) {}
+      : method_(options.method),
+        level_(options.level),
+        read_(std::move(read)),
+        left_(size),
+        name_(name),
+        piece_(piece_size(method_)) {}
 
   // The next chunk record into rec; false after the last one.
   bool next(std::vector<uint8_t>& rec, std::size_t& decoded) {
@@ -76,8 +80,10 @@ class Chunker {
     if (std::size_t(got) != want) throw EArchiveWriteError(name_ + " changed while being read");
     left_ -= want;
     decoded = want;
-    if (method_ == Method::Zlib) zlib_record(want, rec);
-    else lzrw_record(want, rec);
+    if (method_ == Method::Zlib)
+      zlib_record(want, rec);
+    else
+      lzrw_record(want, rec);
     return true;
   }
 
@@ -91,7 +97,8 @@ class Chunker {
 
   void zlib_record(std::size_t n, std::vector<uint8_t>& rec) {
     rec.resize(kNumberSize + n);
-    const std::size_t packed = level_ > 0 ? deflater_.pack(piece_.data(), n, rec.data() + kNumberSize) : 0;
+    const std::size_t packed =
+        level_ > 0 ? deflater_.pack(piece_.data(), n, rec.data() + kNumberSize) : 0;
     if (packed > 0) {
       rec.resize(kNumberSize + packed);
       put_i32(rec.data(), int32_t(packed));
@@ -123,7 +130,9 @@ class Chunker {
 class Volumes {
  public:
   Volumes(std::string path, const WriterOptions& options, std::vector<std::string>& written)
-      : path_(std::move(path)), method_(options.method), limit_(options.volume_size),
+      : path_(std::move(path)),
+        method_(options.method),
+        limit_(options.volume_size),
         written_(written) {
     open(path_);
   }
@@ -194,9 +203,7 @@ class Volumes {
     written_.push_back(path);
     used_ = 0;
   }
-  void finish_file() {
-    file_.close();
-  }
+  void finish_file() { file_.close(); }
 
   std::string path_;
   Method method_;
@@ -261,13 +268,15 @@ class ArchiveWriter {
   void add_file(const SourceFile& f) {
     auto source = std::make_shared<File>();
     if (!source->open_read(f.path)) throw EArchiveWriteError("Cannot open " + f.path);
-    add(f.stored_name, f.dos_time,
+    add(
+        f.stored_name, f.dos_time,
         [source](uint8_t* buf, std::size_t n) { return source->read(buf, n); }, f.size);
   }
 
   void add_memory(const std::string& name, int32_t dos_time, const std::string& data) {
     std::size_t at = 0;
-    add(name, dos_time,
+    add(
+        name, dos_time,
         [&data, at](uint8_t* buf, std::size_t n) mutable {
           n = std::min(n, data.size() - at);
           std::memcpy(buf, data.data() + at, n);
@@ -297,8 +306,8 @@ void check_options(const WriterOptions& o) {
   if (o.level < 0 || o.level > 9) throw EArchiveWriteError("The level must lie between 0 and 9");
   if (o.title.size() > size_t(INT32_MAX)) throw EArchiveWriteError("The title is too long");
   if (o.volume_size < 0) throw EArchiveWriteError("The volume size must not be negative");
-  const int64_t least = std::max(min_volume_size(o.method),
-                                 int64_t(3 * kNumberSize + o.title.size()) + kMarkerBytes);
+  const int64_t least =
+      std::max(min_volume_size(o.method), int64_t(3 * kNumberSize + o.title.size()) + kMarkerBytes);
   if (o.volume_size != 0 && o.volume_size < least)
     throw EArchiveWriteError("A volume of " + std::to_string(o.volume_size) +
                              " bytes cannot hold one chunk and its framing; the least is " +
@@ -318,7 +327,8 @@ int64_t min_volume_size(Method method) {
   return kEmptyStreamBytes + int64_t(kNumberSize) + chunk_max + kMarkerBytes;
 }
 
-std::vector<std::string> write_archive(const std::string& path, const std::vector<SourceFile>& files,
+std::vector<std::string> write_archive(const std::string& path,
+                                       const std::vector<SourceFile>& files,
                                        const WriterOptions& options,
                                        const WriteProgress& progress) {
   check_options(options);
@@ -327,14 +337,16 @@ std::vector<std::string> write_archive(const std::string& path, const std::vecto
   for (const SourceFile& f : files) {
     total += f.size;
     if (total > uint64_t(INT32_MAX))
-      throw EArchiveWriteError("The files hold more than 2147483647 bytes, too many for one archive");
+      throw EArchiveWriteError(
+          "The files hold more than 2147483647 bytes, too many for one archive");
     // Date-times from 2044 on have the top bit set: compare them unsigned.
     if (uint32_t(f.dos_time) > uint32_t(newest)) newest = f.dos_time;
   }
   std::vector<std::string> written;
   try {
     ArchiveWriter writer(path, options, total, progress, written);
-    if (options.file_list) writer.add_memory(std::string(kFileListName), newest, file_list_of(files));
+    if (options.file_list)
+      writer.add_memory(std::string(kFileListName), newest, file_list_of(files));
     for (const SourceFile& f : files) writer.add_file(f);
     writer.finish();
   } catch (...) {

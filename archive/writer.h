@@ -22,10 +22,10 @@ enum class Method { Zlib, Lzrw };  // "EC2", "ECS"
 
 struct WriterOptions {
   Method method = Method::Zlib;
-  int level = 6;                // 0 stores every chunk; 1..9 as zlib's levels ("ECS": 1..9 alike)
+  int level = 6;  // 0 stores every chunk; 1..9 as zlib's levels ("ECS": 1..9 alike)
   std::string title;
-  int64_t volume_size = 0;      // 0: one volume of any size
-  bool file_list = false;       // add a "FILE:LIST" entry naming every stored file
+  int64_t volume_size = 0;  // 0: one volume of any size
+  bool file_list = false;   // add a "FILE:LIST" entry naming every stored file
 };
 
 struct SourceFile {
@@ -44,7 +44,8 @@ int64_t min_volume_size(Method method);
 // Writes the files, in the order given, into the archive at path (and its further volumes).
 // Returns the paths of the volume files written, the first one first. On a failure raises
 // EArchiveWriteError after removing the volume files it had written.
-std::vector<std::string> write_archive(const std::string& path, const std::vector<SourceFile>& files,
+std::vector<std::string> write_archive(const std::string& path,
+                                       const std::vector<SourceFile>& files,
                                        const WriterOptions& options,
                                        const WriteProgress& progress = {});
 

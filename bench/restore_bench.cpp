@@ -40,7 +40,8 @@ const Archive& archive_of(archive::Method method, int level) {
   std::vector<archive::SourceFile> sources;
   for (const auto& f : files) {
     std::string rel = fs::path(f).lexically_relative(root).string();
-    for (char& ch : rel) if (ch == '/') ch = '\\';
+    for (char& ch : rel)
+      if (ch == '/') ch = '\\';
     const auto size = fs::file_size(f);
     sources.push_back({"C:\\" + rel, f, size, 0x50CF6400});
     it->second.bytes += size;
@@ -49,7 +50,8 @@ const Archive& archive_of(archive::Method method, int level) {
   options.method = method;
   options.level = level;
   it->second.path = bench::scratch_folder("archive-" + std::to_string(int(method)) + "-" +
-                                          std::to_string(level)) + "/setup.cab";
+                                          std::to_string(level)) +
+                    "/setup.cab";
   archive::write_archive(it->second.path, sources, options);
   return it->second;
 }
@@ -95,7 +97,8 @@ void BM_RestorePeakMemory(benchmark::State& state, archive::Method method) {
       return state.SkipWithError("spawn");
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("restore failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return state.SkipWithError("restore failed");
     std::ifstream peak(report);
     double kb = 0;
     peak >> kb;
@@ -107,9 +110,18 @@ void BM_RestorePeakMemory(benchmark::State& state, archive::Method method) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Restore, ec2_level1, archive::Method::Zlib, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK_CAPTURE(BM_Restore, ec2_level6, archive::Method::Zlib, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK_CAPTURE(BM_Restore, ecs, archive::Method::Lzrw, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK_CAPTURE(BM_Restore, ec2_level1, archive::Method::Zlib, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
+BENCHMARK_CAPTURE(BM_Restore, ec2_level6, archive::Method::Zlib, 6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
+BENCHMARK_CAPTURE(BM_Restore, ecs, archive::Method::Lzrw, 6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 BENCHMARK_CAPTURE(BM_RestorePeakMemory, ec2, archive::Method::Zlib)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RestorePeakMemory, ecs, archive::Method::Lzrw)->Iterations(1)->UseRealTime();
 

@@ -30,7 +30,8 @@ std::vector<std::string> roots_of(const std::string& kind) {
 std::vector<fs::path> files_under(const std::string& root) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
+       end;
        !ec && it != end; it.increment(ec)) {
     if (it->is_regular_file(ec) && !it->is_symlink(ec)) files.push_back(it->path());
   }

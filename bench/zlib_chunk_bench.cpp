@@ -113,12 +113,14 @@ void BM_Adler32(benchmark::State& state) {
   const bench::Bytes& data = bench::sample("", 16u << 20);
   for (auto _ : state) {
     uint32_t sum = 0;
-    for (std::size_t at = 0; at + archive::kZlibChunkMax <= data.size(); at += archive::kZlibChunkMax)
+    for (std::size_t at = 0; at + archive::kZlibChunkMax <= data.size();
+         at += archive::kZlibChunkMax)
       sum += Ours ? archive::adler32_update(1, data.data() + at, archive::kZlibChunkMax)
                   : static_cast<uint32_t>(adler32(1, data.data() + at, archive::kZlibChunkMax));
     benchmark::DoNotOptimize(sum);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (data.size() / archive::kZlibChunkMax * archive::kZlibChunkMax)));
+  state.SetBytesProcessed(static_cast<int64_t>(
+      state.iterations() * (data.size() / archive::kZlibChunkMax * archive::kZlibChunkMax)));
 }
 
 // The restore's own path for an "EC2" stream: buffered reader and chunk decoder over a file of

@@ -32,6 +32,6 @@ std::string CaseFold::Fold(std::string_view s) const {
 }
 
 bool CaseFold::Same(std::string_view a, std::string_view b) const {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [this](char x, char y) { return Fold(x) == Fold(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [this](char x, char y) { return Fold(x) == Fold(y); });
 }

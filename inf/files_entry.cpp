@@ -5,7 +5,8 @@
 namespace {
 
 std::string ReplaceMacro(std::string path, std::string_view macro, const std::string& folder) {
-  if (path.size() >= macro.size() && SameText(std::string_view(path).substr(0, macro.size()), macro))
+  if (path.size() >= macro.size() &&
+      SameText(std::string_view(path).substr(0, macro.size()), macro))
     return folder + path.substr(macro.size());
   return path;
 }

@@ -97,7 +97,7 @@ std::optional<IniFile> IniFile::Load(const std::string& path, std::string* probl
     return fail(path + " is a folder, not a file");
   // stdio rather than a file stream: libstdc++'s stream throws on a read error.
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
+                                                           std::fclose);
   if (!in) {
     if (errno == ENOENT) return fail(path + " does not exist");
     return fail(path + " cannot be opened: " + std::strerror(errno));

@@ -26,8 +26,8 @@
 
 class IniFile {
  public:
-  static constexpr std::size_t kValueMax = 1023;        // the reader's 1024-byte buffer
-  static constexpr std::size_t kNameListBytes = 8192;   // names, each with a zero byte
+  static constexpr std::size_t kValueMax = 1023;       // the reader's 1024-byte buffer
+  static constexpr std::size_t kNameListBytes = 8192;  // names, each with a zero byte
 
   // Lookups take time in proportion to the name's length, not to the file's size. The fold
   // must outlive the reader.

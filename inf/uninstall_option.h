@@ -26,6 +26,8 @@ inline std::optional<bool> UninstallOption(std::string_view value) {
   return std::nullopt;
 }
 
-inline bool UninstallWanted(std::string_view value) { return UninstallOption(value).value_or(false); }
+inline bool UninstallWanted(std::string_view value) {
+  return UninstallOption(value).value_or(false);
+}
 
 }  // namespace inf

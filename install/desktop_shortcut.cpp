@@ -35,9 +35,9 @@ void QueryOrFail(IUnknown* object, REFIID iid, sys::ComPtr<T>& out) {
 
 void CreateDesktopShortcut(const std::string& target, const std::optional<std::string>& desktop) {
   sys::ComPtr<IUnknown> object;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr,
-                                    CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                    object.Receive());
+  HRESULT result =
+      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                       IID_IUnknown, object.Receive());
   if (FAILED(result)) throw sys::OleSysError(result);
   sys::ComPtr<IShellLinkA> link;
   sys::ComPtr<IPersistFile> file;
@@ -51,7 +51,8 @@ void CreateDesktopShortcut(const std::string& target, const std::optional<std::s
     const bool existed = Recording() && sys::FileExists(lnk);
     result = file->Save(ToWide(lnk).c_str(), FALSE);
     if (SUCCEEDED(result)) RecordFileWritten(lnk, existed);
-    Log("shortcut " + lnk + " to " + target + (SUCCEEDED(result) ? "" : ": " + sys::OleErrorMessage(result)));
+    Log("shortcut " + lnk + " to " + target +
+        (SUCCEEDED(result) ? "" : ": " + sys::OleErrorMessage(result)));
   } else {
     Log("shortcut skipped: the desktop folder is unknown");
   }

@@ -18,7 +18,9 @@ class Cursor {
     out = (high << 16) | low;
     return true;
   }
-  bool Has(size_t at, size_t length) const { return at <= data_.size() && length <= data_.size() - at; }
+  bool Has(size_t at, size_t length) const {
+    return at <= data_.size() && length <= data_.size() - at;
+  }
 
  private:
   const std::vector<uint8_t>& data_;

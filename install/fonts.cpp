@@ -24,7 +24,8 @@ std::optional<std::string> ReadFullName(const std::string& path) {
   std::vector<uint8_t> data;
   uint8_t buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) data.insert(data.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    data.insert(data.end(), buffer, buffer + n);
   std::fclose(in);
   return TrueTypeFullName(data);
 }
@@ -52,7 +53,8 @@ void RegisterFont(const std::string& path, const std::string& file_name) {
 
 }  // namespace
 
-std::string FontValueName(const std::string& file_name, const std::optional<std::string>& full_name) {
+std::string FontValueName(const std::string& file_name,
+                          const std::optional<std::string>& full_name) {
   if (full_name && HasExtension(file_name, ".ttf")) return *full_name + " (TrueType)";
   return file_name;
 }

@@ -10,7 +10,8 @@ namespace install {
 
 // The Fonts value for a font file: "<full name> (TrueType)" for a readable .ttf, the file name
 // otherwise.
-std::string FontValueName(const std::string& file_name, const std::optional<std::string>& full_name);
+std::string FontValueName(const std::string& file_name,
+                          const std::optional<std::string>& full_name);
 
 // names: the bare font file names of install_dir (the form's font list). Without a Fonts folder
 // nothing is copied. Failures are not reported.

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 #include "base/exception.h"
 #include "sys/errors.h"
 #include "sys/system_message.h"
@@ -14,8 +13,8 @@ LogFile* g_sink = nullptr;
 
 std::string ToUtf8(const std::string& ansi) {
   if (ansi.empty()) return ansi;
-  const int wide_length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                                              nullptr, 0);
+  const int wide_length =
+      MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
   std::wstring wide(wide_length, L'\0');
   MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
                       wide_length);

@@ -7,9 +7,9 @@
 namespace install {
 
 enum class Task {
-  CheckingDiskSpace = 1,  // Task1: marked on the form from the start
-  CopyingFiles = 2,       // Task2
-  UpdatingRegistry = 3,   // Task3
+  CheckingDiskSpace = 1,    // Task1: marked on the form from the start
+  CopyingFiles = 2,         // Task2
+  UpdatingRegistry = 3,     // Task3
   RegisteringControls = 4,  // Task4: marked by the wizard once the engine has returned
 };
 

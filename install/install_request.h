@@ -17,11 +17,11 @@ struct InstallRequest {
   std::string company;        // "Company" (SelCompany)
   std::string user_name;
   std::string organization;
-  int back_end_index = -1;    // 0 Paradox, 1 Access, 2 Interbase, 3 Microsoft SQL; -1 none
+  int back_end_index = -1;  // 0 Paradox, 1 Access, 2 Interbase, 3 Microsoft SQL; -1 none
   std::string server_name;
   std::vector<std::string> registry_lines;  // "name=value" lines of <key>_Registry
   std::vector<std::string> file_lines;      // "name=target" lines of <key>_Files
-  bool uninstall = false;     // "Uninstall=Yes": record every change and register an uninstaller
+  bool uninstall = false;  // "Uninstall=Yes": record every change and register an uninstaller
 };
 
 }  // namespace install

@@ -31,7 +31,8 @@ std::vector<std::string> CreateFolders(const std::string& install_dir) {
   // Single level each; a folder that exists or lacks its parent is not a failure. The temporary
   // folder itself is made by HoldTempFolder.
   std::vector<std::string> created;
-  for (const std::string& folder : {install_dir, EngineFolder(install_dir), TempRoot(install_dir)}) {
+  for (const std::string& folder :
+       {install_dir, EngineFolder(install_dir), TempRoot(install_dir)}) {
     const bool existed = sys::DirectoryExists(folder);
     sys::MakeDirectory(folder);
     const bool made = !existed && sys::DirectoryExists(folder);
@@ -63,7 +64,8 @@ void StartUninstallRecord(UninstallRecorder& recorder, const InstallRequest& req
 void HoldTempFolder(sys::TPrivateFolder& hold, const std::string& install_dir) {
   std::string why;
   const bool existed = sys::DirectoryExists(TempFolder(install_dir));
-  if (!hold.Hold(TempRoot(install_dir), TempFolder(install_dir), why)) throw archive::EArchiveUnreadable(why);
+  if (!hold.Hold(TempRoot(install_dir), TempFolder(install_dir), why))
+    throw archive::EArchiveUnreadable(why);
   if (!existed) RecordFolderCreated(TempFolder(install_dir));
   Log("folder " + TempFolder(install_dir) + ": held for the restores");
 }
@@ -110,9 +112,11 @@ void RestoreArchive(Run& run, const std::string& archive, const std::string& tar
     const DWORD elapsed_ms = GetTickCount() - started;
     const std::string& error = run.services.backup.ErrorText();
     Log("restored " + std::to_string(run.services.backup.RestoredCount()) + " files (" +
-        std::to_string(run.services.backup.RestoredBytes()) + " bytes) from " +
-        archive + " in " + std::to_string(elapsed_ms) + " ms" +
-        (restored ? "" : sys::FileExists(archive) ? ", incomplete" : ", archive missing") +
+        std::to_string(run.services.backup.RestoredBytes()) + " bytes) from " + archive + " in " +
+        std::to_string(elapsed_ms) + " ms" +
+        (restored                   ? ""
+         : sys::FileExists(archive) ? ", incomplete"
+                                    : ", archive missing") +
         (error.empty() ? "" : " (" + error + ")"));
   }
   if (reached)

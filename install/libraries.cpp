@@ -41,7 +41,8 @@ void RegisterServerLibrary(const std::string& path) {
     throw Exception(sys::SysErrorMessage(code) + ": " + path);
   }
   using RegisterFn = HRESULT(STDAPICALLTYPE*)();
-  auto entry = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(library.Entry("DllRegisterServer")));
+  auto entry =
+      reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(library.Entry("DllRegisterServer")));
   if (entry == nullptr) {
     const unsigned long code = GetLastError();
     Log("no DllRegisterServer in " + path + ": " + SystemError(code));

@@ -16,9 +16,9 @@ namespace {
 constexpr char kUnknownFolder[] = "\x01";
 
 std::string ExpandTarget(const std::string& target, const InstallFolders& folders) {
-  std::string path = ExpandFolderMacros(
-      target, {folders.install_dir, folders.windows_dir.value_or(kUnknownFolder),
-               folders.system_dir.value_or(kUnknownFolder)});
+  std::string path =
+      ExpandFolderMacros(target, {folders.install_dir, folders.windows_dir.value_or(kUnknownFolder),
+                                  folders.system_dir.value_or(kUnknownFolder)});
   if (path.find(kUnknownFolder) != std::string::npos) {
     throw ECustomError("Unable to determine the Windows or system directory");
   }

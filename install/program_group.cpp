@@ -7,9 +7,8 @@ namespace install {
 
 std::string ProgramGroupCommands(const std::string& group, const std::string& program_path,
                                  const std::string& title) {
-  return "[CreateGroup(\"" + group + "\")]\r\n" +
-         "[AddItem(" + program_path + ", \"" + title + "\")]\r\n" +
-         "[ExitProgMan(1)]\r\n";
+  return "[CreateGroup(\"" + group + "\")]\r\n" + "[AddItem(" + program_path + ", \"" + title +
+         "\")]\r\n" + "[ExitProgMan(1)]\r\n";
 }
 
 void CreateProgramGroup(const std::string& group, const std::string& program_path,

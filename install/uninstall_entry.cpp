@@ -18,7 +18,8 @@ std::string EntryKey(const std::string& software_key) {
 }
 
 LONG SetDword(HKEY key, const char* name, DWORD value) {
-  return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                        sizeof value);
 }
 
 std::string RunningProgram() {
@@ -42,13 +43,15 @@ void RegisterUninstaller(const InstallRequest& request) {
   sys::RegKey key;
   LONG code = key.Create(HKEY_LOCAL_MACHINE, EntryKey(request.software_key));
   const std::string quoted = "\"" + uninstaller + "\" /uninstall";
-  const std::string icon = request.executable.empty()
-                               ? uninstaller
-                               : request.install_dir + "\\" + request.executable;
+  const std::string icon =
+      request.executable.empty() ? uninstaller : request.install_dir + "\\" + request.executable;
   const std::pair<const char*, std::string> texts[] = {
-      {"DisplayName", request.software_name}, {"DisplayVersion", request.version},
-      {"Publisher", kMakerName},              {"InstallLocation", request.install_dir},
-      {"DisplayIcon", icon},                  {"UninstallString", quoted},
+      {"DisplayName", request.software_name},
+      {"DisplayVersion", request.version},
+      {"Publisher", kMakerName},
+      {"InstallLocation", request.install_dir},
+      {"DisplayIcon", icon},
+      {"UninstallString", quoted},
       {"QuietUninstallString", quoted + " /silent"},
   };
   for (const auto& [name, data] : texts)

@@ -101,9 +101,7 @@ bool Recording() { return g_record != nullptr; }
 
 uint64_t RecordedBytes() { return g_record ? g_record->BytesPresent() : 0; }
 
-void RecordFolderCreated(const std::string& path) {
-  Write(Of(Kind::Folder, path));
-}
+void RecordFolderCreated(const std::string& path) { Write(Of(Kind::Folder, path)); }
 
 void RecordFileWritten(const std::string& path, bool existed) {
   if (!g_record) return;
@@ -142,7 +140,8 @@ void CountSharedUser(const std::string& path, bool existed) {
   if (!g_record) return;
   sys::RegKey key;
   RecordKeyCreation(uninstall::kSharedDllsKey);
-  if (LONG code = key.Create(HKEY_LOCAL_MACHINE, uninstall::kSharedDllsKey); code != ERROR_SUCCESS) {
+  if (LONG code = key.Create(HKEY_LOCAL_MACHINE, uninstall::kSharedDllsKey);
+      code != ERROR_SUCCESS) {
     Log("cannot count a user of " + path + ": " + SystemError(code));
     return;
   }

@@ -29,7 +29,7 @@ class UninstallRecorder {
   uint64_t BytesPresent() const;
 
  private:
-  void* file_ = nullptr;  // HANDLE
+  void* file_ = nullptr;                   // HANDLE
   std::map<std::string, uint64_t> sizes_;  // of each file written, by its path in upper case
 };
 

@@ -17,7 +17,8 @@ CaseFold::Table AnsiTable() {
     CharLowerBuffW(&wide, 1);
     char lower = 0;
     BOOL lossy = FALSE;
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &wide, 1, &lower, 1, nullptr, &lossy) == 1 &&
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &wide, 1, &lower, 1, nullptr, &lossy) ==
+            1 &&
         !lossy)
       t[i] = static_cast<unsigned char>(lower);
   }

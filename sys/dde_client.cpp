@@ -80,9 +80,9 @@ bool DdeConversation::SetLink(const std::string& service, const std::string& top
 
 bool DdeConversation::ExecuteMacro(const std::string& text) {
   if (conv_ == nullptr) return false;
-  HDDEDATA data = DdeCreateDataHandle(
-      instance_, reinterpret_cast<BYTE*>(const_cast<char*>(text.c_str())),
-      static_cast<DWORD>(text.size() + 1), 0, nullptr, CF_TEXT, 0);
+  HDDEDATA data =
+      DdeCreateDataHandle(instance_, reinterpret_cast<BYTE*>(const_cast<char*>(text.c_str())),
+                          static_cast<DWORD>(text.size() + 1), 0, nullptr, CF_TEXT, 0);
   if (data == nullptr) return false;
   // The transaction takes ownership of the data handle.
   DWORD transaction = 0;

@@ -18,8 +18,8 @@ class DdeInstance {
   DdeInstance(const DdeInstance&) = delete;
   DdeInstance& operator=(const DdeInstance&) = delete;
 
-  UINT Result() const { return result_; }     // DMLERR_NO_ERROR when usable
-  static DWORD Current();                      // 0 when no instance lives
+  UINT Result() const { return result_; }  // DMLERR_NO_ERROR when usable
+  static DWORD Current();                  // 0 when no instance lives
 
  private:
   DWORD id_ = 0;

@@ -38,8 +38,8 @@ std::vector<std::string> SplitMask(const std::string& mask) {
 }
 
 bool IsOrdinaryFile(unsigned long attributes) {
-  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                        FILE_ATTRIBUTE_SYSTEM)) == 0;
+  return (attributes &
+          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
 // The order of a sorted list box.

@@ -7,9 +7,9 @@
 
 namespace sys {
 
-bool FileExists(const std::string& path);        // an existing file, not a folder
+bool FileExists(const std::string& path);  // an existing file, not a folder
 bool DirectoryExists(const std::string& path);
-bool MakeDirectory(const std::string& path);     // single level, no security attributes
+bool MakeDirectory(const std::string& path);  // single level, no security attributes
 bool CopyFileTo(const std::string& from, const std::string& to, bool fail_if_exists);
 bool RemoveFile(const std::string& path);
 // Size and last-write time (100 ns units since 1601, UTC) of a file; false when it is no file

@@ -14,9 +14,9 @@ namespace sys {
 namespace {
 
 // Everything that lets a holder change what the folder holds or who may.
-constexpr DWORD kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_DELETE_CHILD |
-                               FILE_WRITE_ATTRIBUTES | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
-                               GENERIC_ALL | MAXIMUM_ALLOWED;
+constexpr DWORD kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA |
+                               FILE_DELETE_CHILD | FILE_WRITE_ATTRIBUTES | DELETE | WRITE_DAC |
+                               WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
 
 struct LocalFreeDeleter {
   void operator()(void* p) const { LocalFree(p); }
@@ -51,15 +51,16 @@ std::string SidText(PSID sid) {
 
 // Administrators, the system, the creator-owner placeholder and the running user.
 bool Trusted(const std::string& sid, const std::string& user) {
-  return sid == "S-1-5-32-544" || sid == "S-1-5-18" || sid == "S-1-3-0" || (!user.empty() && sid == user);
+  return sid == "S-1-5-32-544" || sid == "S-1-5-18" || sid == "S-1-3-0" ||
+         (!user.empty() && sid == user);
 }
 
 // Opens a folder itself (not what a reparse point leads to), letting others read and write in
 // it but not delete or rename it while the handle lives.
 HANDLE OpenHeld(const std::string& path) {
-  return CreateFileA(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                     nullptr);
+  return CreateFileA(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 // Empty when the held handle is a plain folder, else why not.
@@ -78,11 +79,13 @@ std::string Judge(PSID owner, PACL dacl, const std::string& path, const std::str
   if (!dacl) return path + " lets everyone write into it";
   for (DWORD i = 0; i < dacl->AceCount; ++i) {
     ACE_HEADER* ace = nullptr;
-    if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace))) return path + ": its access list cannot be read";
+    if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace)))
+      return path + ": its access list cannot be read";
     if (ace->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
     const auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace);
     const std::string sid = SidText(const_cast<DWORD*>(&allowed->SidStart));
-    if ((allowed->Mask & kWriteRights) && !Trusted(sid, user)) return path + " lets " + sid + " write into it";
+    if ((allowed->Mask & kWriteRights) && !Trusted(sid, user))
+      return path + " lets " + sid + " write into it";
   }
   return {};
 }
@@ -91,8 +94,8 @@ std::string OpenToOthers(HANDLE h, const std::string& path, const std::string& u
   PSID owner = nullptr;
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR sd = nullptr;
-  if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                      nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+  if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                      &owner, nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
     return path + ": its security descriptor cannot be read";
   const LocalPtr hold(sd);
   return Judge(owner, dacl, path, user);
@@ -103,7 +106,8 @@ bool MakePrivate(const std::string& path, const std::string& user) {
   std::string sddl = "D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
   if (!user.empty()) sddl += "(A;OICI;FA;;;" + user + ")";
   PSECURITY_DESCRIPTOR sd = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr))
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &sd,
+                                                            nullptr))
     return false;
   const LocalPtr hold(sd);
   SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
@@ -114,7 +118,8 @@ bool MakePrivate(const std::string& path, const std::string& user) {
 
 std::string NotPrivateReason(const std::string& sddl, const std::string& user) {
   PSECURITY_DESCRIPTOR sd = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr))
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &sd,
+                                                            nullptr))
     return "the descriptor " + sddl + " cannot be read";
   const LocalPtr hold(sd);
   PSID owner = nullptr;

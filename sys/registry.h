@@ -39,7 +39,10 @@ class TRegistry {
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
 
-  void SetRootKey(HKEY root) { CloseKey(); root_ = root; }
+  void SetRootKey(HKEY root) {
+    CloseKey();
+    root_ = root;
+  }
   // Without lazy writing every key is flushed to permanent storage when it is closed.
   void SetLazyWrite(bool lazy) { lazy_write_ = lazy; }
 

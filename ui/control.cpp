@@ -77,9 +77,7 @@ bool TControl::Visible() const {
   return handle_ && (GetWindowLongA(handle_, GWL_STYLE) & WS_VISIBLE);
 }
 
-void TControl::SetVisible(bool visible) {
-  ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
-}
+void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE); }
 
 bool TControl::Enabled() const { return handle_ && IsWindowEnabled(handle_); }
 
@@ -124,11 +122,8 @@ void TControl::PaintTo(HDC, int, int) {}
 
 LRESULT TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;  // painted whole in WM_PAINT
-    case WM_PAINT:
-      OnPaint();
-      return 0;
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_PAINT: OnPaint(); return 0;
   }
   return DefWindowProcA(handle_, msg, wp, lp);
 }

@@ -72,8 +72,8 @@ class TControl {
  protected:
   TControl(TWinControl* parent, int id);
   // own_class: a class of ours, served by the one window procedure.
-  void CreateHandle(const char* window_class, DWORD style, DWORD ex_style,
-                    const std::string& text, bool own_class);
+  void CreateHandle(const char* window_class, DWORD style, DWORD ex_style, const std::string& text,
+                    bool own_class);
   virtual void BoundsChanged() {}
   virtual void FontChanged();
   // WM_PAINT of our own window classes, which paint whole (no background erase) from an

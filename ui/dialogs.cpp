@@ -32,8 +32,10 @@ class SystemDialogs : public DialogService {
  private:
   static UINT Style(const DialogRequest& request) {
     UINT style = MB_OK;
-    if (IsYesNo(request.buttons)) style = MB_YESNO;
-    else if ((request.buttons & (mbOK | mbCancel)) == (mbOK | mbCancel)) style = MB_OKCANCEL;
+    if (IsYesNo(request.buttons))
+      style = MB_YESNO;
+    else if ((request.buttons & (mbOK | mbCancel)) == (mbOK | mbCancel))
+      style = MB_OKCANCEL;
     switch (request.type) {
       case TMsgDlgType::mtWarning: return style | MB_ICONWARNING;
       case TMsgDlgType::mtError: return style | MB_ICONERROR;
@@ -57,9 +59,9 @@ class SystemDialogs : public DialogService {
       if (yes_no_) {
         yes_no_ = false;
         EnableMenuItem(GetSystemMenu(ret->hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
-        SetPropA(ret->hwnd, kBoxProc, reinterpret_cast<HANDLE>(SetWindowLongPtrA(
-                                          ret->hwnd, GWLP_WNDPROC,
-                                          reinterpret_cast<LONG_PTR>(YesNoBoxProc))));
+        SetPropA(ret->hwnd, kBoxProc,
+                 reinterpret_cast<HANDLE>(SetWindowLongPtrA(
+                     ret->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(YesNoBoxProc))));
       }
     }
     return CallNextHookEx(nullptr, code, wp, lp);

@@ -65,8 +65,9 @@ void TDirectoryListBox::Fill() {
   std::string base = directory_.back() == '\\' ? directory_ : directory_ + "\\";
   for (const sys::FolderEntry& entry : sys::ReadFolder(base))
     if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) subfolders.push_back(entry.name);
-  std::sort(subfolders.begin(), subfolders.end(),
-            [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
+  std::sort(subfolders.begin(), subfolders.end(), [](const std::string& a, const std::string& b) {
+    return lstrcmpiA(a.c_str(), b.c_str()) < 0;
+  });
   for (const std::string& name : subfolders)
     entries_.push_back({name, base + name, static_cast<int>(parts.size())});
   SendMessageA(handle_, LB_RESETCONTENT, 0, 0);

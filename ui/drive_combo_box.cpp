@@ -21,9 +21,11 @@ void TDriveComboBox::Fill() {
     std::string text = std::string(root, 2);
     UINT type = GetDriveTypeA(root);
     if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
-        GetVolumeInformationA(root, label, MAX_PATH, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
+        GetVolumeInformationA(root, label, MAX_PATH, nullptr, nullptr, nullptr, nullptr, 0) &&
+        label[0])
       text += std::string(" [") + label + "]";
-    int index = static_cast<int>(SendMessageA(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    int index = static_cast<int>(
+        SendMessageA(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
     SendMessageA(handle_, CB_SETITEMDATA, index, 'a' + i);
   }
 }
@@ -33,7 +35,8 @@ void TDriveComboBox::SetDrive(char letter) {
   drive_ = letter;
   int count = static_cast<int>(SendMessageA(handle_, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i)
-    if (SendMessageA(handle_, CB_GETITEMDATA, i, 0) == letter) SendMessageA(handle_, CB_SETCURSEL, i, 0);
+    if (SendMessageA(handle_, CB_GETITEMDATA, i, 0) == letter)
+      SendMessageA(handle_, CB_SETCURSEL, i, 0);
   if (dir_list_ && std::tolower(static_cast<unsigned char>(dir_list_->Drive())) != letter)
     dir_list_->SetDrive(letter);
 }

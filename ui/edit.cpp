@@ -31,7 +31,8 @@ bool TEdit::Reflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   std::string text = Text(), converted = ApplyCharCase(text, char_case_);
   if (converted != text) {
     DWORD start = 0, end = 0;
-    SendMessageA(handle_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageA(handle_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     SetWindowTextA(handle_, converted.c_str());
     SendMessageA(handle_, EM_SETSEL, start, end);
   }

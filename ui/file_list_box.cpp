@@ -5,7 +5,8 @@
 namespace ui {
 
 TFileListBox::TFileListBox(TWinControl* parent, int id) : TControl(parent, id) {
-  CreateHandle("LISTBOX", WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, "", false);
+  CreateHandle("LISTBOX", WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, "",
+               false);
 }
 
 void TFileListBox::SetDirectory(const std::string& directory) {

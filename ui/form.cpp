@@ -115,15 +115,9 @@ void TForm::OnClose() {
 
 LRESULT TForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_CLOSE:
-      OnClose();
-      return 0;
-    case WM_VSCROLL:
-      Scroll(SB_VERT, wp);
-      return 0;
-    case WM_HSCROLL:
-      Scroll(SB_HORZ, wp);
-      return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_VSCROLL: Scroll(SB_VERT, wp); return 0;
+    case WM_HSCROLL: Scroll(SB_HORZ, wp); return 0;
     case WM_SIZE:
       TWinControl::HandleMessage(msg, wp, lp);
       UpdateScrollBars();

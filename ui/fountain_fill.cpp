@@ -2,7 +2,6 @@
 
 #include "sys/scoped_handle.h"
 
-
 namespace ui {
 
 TFountainFill::TFountainFill(TWinControl* parent, int id) : TControl(parent, id) {

@@ -38,7 +38,8 @@ void TNotebook::FocusFirstControl(TPage& page) {
     return;
   }
   // As when tabbing into it: an edit's text is selected, so typing replaces it.
-  if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(first, EM_SETSEL, 0, -1);
+  if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessageA(first, EM_SETSEL, 0, -1);
   SetFocus(first);
 }
 

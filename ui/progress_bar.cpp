@@ -17,8 +17,6 @@ int TProgressBar::Position() const {
 
 void TProgressBar::SetPosition(int position) { SendMessageA(handle_, PBM_SETPOS, position, 0); }
 
-void TProgressBar::SetRange(int min, int max) {
-  SendMessageA(handle_, PBM_SETRANGE32, min, max);
-}
+void TProgressBar::SetRange(int min, int max) { SendMessageA(handle_, PBM_SETRANGE32, min, max); }
 
 }  // namespace ui

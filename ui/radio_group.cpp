@@ -51,7 +51,8 @@ void TRadioGroup::SetItemIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
   if (index == item_index_) return;
   item_index_ = index;
-  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetChecked(static_cast<int>(i) == index);
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    buttons_[i]->SetChecked(static_cast<int>(i) == index);
   if (OnClick) OnClick();
 }
 
@@ -63,7 +64,8 @@ void TRadioGroup::SetColumns(int columns) {
 }
 
 HWND TRadioGroup::ItemHandle(int index) const {
-  return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index]->Handle() : nullptr;
+  return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index]->Handle()
+                                                                 : nullptr;
 }
 
 void TRadioGroup::BoundsChanged() {

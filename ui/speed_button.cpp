@@ -5,7 +5,6 @@
 #include "sys/scoped_handle.h"
 #include "ui/win_control.h"
 
-
 namespace ui {
 
 char AccelChar(const std::string& caption) {
@@ -35,7 +34,8 @@ void TSpeedButton::PaintTo(HDC dc, int x, int y) {
   RECT rc{x, y, x + Width(), y + Height()};
   if (Parent()) FillRect(dc, &rc, Parent()->BackgroundBrush());
   bool enabled = Enabled();
-  if (enabled && (pressed_ || hot_)) DrawEdge(dc, &rc, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  if (enabled && (pressed_ || hot_))
+    DrawEdge(dc, &rc, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   std::string text = Text();
   const sys::ScopedSelect font(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
@@ -90,19 +90,13 @@ LRESULT TSpeedButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       SetCapture(handle_);
       Invalidate();
       return 0;
-    case WM_LBUTTONUP:
-      OnButtonUp(lp);
-      return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove();
-      return 0;
+    case WM_LBUTTONUP: OnButtonUp(lp); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(); return 0;
     case WM_MOUSELEAVE:
       hot_ = false;
       Invalidate();
       return 0;
-    case BM_CLICK:
-      Click();
-      return 0;
+    case BM_CLICK: Click(); return 0;
   }
   return TControl::HandleMessage(msg, wp, lp);
 }

@@ -109,9 +109,7 @@ bool TWinControl::DialogChar(char ch) {
 LRESULT TWinControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   switch (msg) {
-    case WM_SIZE:
-      BoundsChanged();
-      break;
+    case WM_SIZE: BoundsChanged(); break;
     case WM_COMMAND:
       if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp)))
         if (child->Reflect(msg, wp, lp, result)) return result;

@@ -34,11 +34,13 @@ std::vector<std::string> CheckAnswers(const IniFile& inf, const IniFile& answers
   if (!answers.SectionExists(kAnswersSection)) return {"no [Answers] section"};
   try {
     const TextCase ascii{[](std::string s) {
-                           for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                           for (char& c : s)
+                             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                            return s;
                          },
                          [](std::string s) {
-                           for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                           for (char& c : s)
+                             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                            return s;
                          }};
     // The current folder is the machine's; a placeholder shows only whether one is needed.

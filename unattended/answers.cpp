@@ -91,7 +91,8 @@ int ParseBackEnd(const std::string& text) {
   const std::string v = AsciiLower(text);
   for (int i = 0; i < 4; ++i)
     if (v == kBackEnds[i] || v == std::to_string(i)) return i;
-  throw EBadCommandLine("Back end \"" + text + "\" is none of paradox, access, interbase, sql, 0-3");
+  throw EBadCommandLine("Back end \"" + text +
+                        "\" is none of paradox, access, interbase, sql, 0-3");
 }
 
 Resolved Resolve(const IniFile& inf, const Answers& answers, const std::string& source_folder,

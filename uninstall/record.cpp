@@ -81,8 +81,8 @@ std::vector<std::string_view> Fields(std::string_view line) {
   std::size_t start = 0;
   for (;;) {
     const auto tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos
-                                                                    : tab - start));
+    out.push_back(
+        line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
     if (tab == std::string_view::npos) return out;
     start = tab + 1;
   }
@@ -95,9 +95,9 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {Kind::Product, "product", 2}, {Kind::Folder, "folder", 1},   {Kind::File, "file", 4},
+    {Kind::Product, "product", 2}, {Kind::Folder, "folder", 1},     {Kind::File, "file", 4},
     {Kind::RegKey, "regkey", 1},   {Kind::RegValue, "regvalue", 3}, {Kind::Group, "group", 1},
-    {Kind::Font, "font", 1},       {Kind::Shared, "shared", 4},   {Kind::Control, "control", 1},
+    {Kind::Font, "font", 1},       {Kind::Shared, "shared", 4},     {Kind::Control, "control", 1},
 };
 
 const char* NameOf(Kind kind) {
@@ -151,7 +151,8 @@ std::string PathProblem(std::string_view path) {
   std::size_t start = 0;
   for (;;) {
     const auto cut = rest.find('\\', start);
-    const std::string_view part = rest.substr(start, cut == std::string_view::npos ? cut : cut - start);
+    const std::string_view part =
+        rest.substr(start, cut == std::string_view::npos ? cut : cut - start);
     if (BadComponent(part)) return "\"..\", \".\" or an empty part in the path";
     if (cut == std::string_view::npos) break;
     start = cut + 1;
@@ -165,8 +166,10 @@ std::string KeyProblem(std::string_view key) {
   std::size_t start = 0;
   for (;;) {
     const auto cut = key.find('\\', start);
-    const std::string_view part = key.substr(start, cut == std::string_view::npos ? cut : cut - start);
-    if (part.empty() || part == "." || part == "..") return "an empty, \".\" or \"..\" part in the registry key";
+    const std::string_view part =
+        key.substr(start, cut == std::string_view::npos ? cut : cut - start);
+    if (part.empty() || part == "." || part == "..")
+      return "an empty, \".\" or \"..\" part in the registry key";
     if (cut == std::string_view::npos) break;
     start = cut + 1;
   }
@@ -180,8 +183,8 @@ std::string_view WithoutTrailingSeparator(std::string_view root) {
 
 bool IsBelow(std::string_view path, std::string_view root) {
   root = WithoutTrailingSeparator(root);
-  return !root.empty() && path.size() > root.size() + 1 && SamePath(path.substr(0, root.size()), root) &&
-         path[root.size()] == '\\';
+  return !root.empty() && path.size() > root.size() + 1 &&
+         SamePath(path.substr(0, root.size()), root) && path[root.size()] == '\\';
 }
 
 bool BelowAny(std::string_view path, const Places& places) {
@@ -208,8 +211,8 @@ std::string FolderProblem(const Entry& e, const Places& places) {
 std::string SystemLibraryProblem(const Entry& e, const Places& places) {
   if (std::string p = PathProblem(e.path); !p.empty()) return p;
   const auto cut = e.path.rfind('\\');
-  if (places.system_dir.empty() ||
-      !SamePath(std::string_view(e.path).substr(0, cut), WithoutTrailingSeparator(places.system_dir)))
+  if (places.system_dir.empty() || !SamePath(std::string_view(e.path).substr(0, cut),
+                                             WithoutTrailingSeparator(places.system_dir)))
     return "a library outside the system folder";
   return "";
 }
@@ -315,7 +318,8 @@ std::optional<Entry> ParseLine(std::string_view line, std::string* why) {
     case Kind::File:
     case Kind::Shared: {
       const char* yes = e.kind == Kind::File ? "replaced" : "existing";
-      if (v[0] != yes && v[0] != "new") return Fail(why, "neither \"new\" nor \"" + std::string(yes) + "\"");
+      if (v[0] != yes && v[0] != "new")
+        return Fail(why, "neither \"new\" nor \"" + std::string(yes) + "\"");
       const auto size = Number<uint64_t>(v[1]), time = Number<uint64_t>(v[2]);
       if (!size || !time) return Fail(why, "a size or time that is no number");
       e.existed = v[0] == yes;
@@ -330,7 +334,8 @@ std::optional<Entry> ParseLine(std::string_view line, std::string* why) {
       } else {
         const auto type = Number<uint32_t>(v[3]);
         const auto data = FromHex(v[4]);
-        if (v[2] != "old" || !type || !data) return Fail(why, "a previous value that cannot be read");
+        if (v[2] != "old" || !type || !data)
+          return Fail(why, "a previous value that cannot be read");
         e.previous = PreviousValue{*type, *data};
       }
       break;
@@ -399,7 +404,8 @@ std::vector<Entry> RemovalOrder(const std::vector<Entry>& entries) {
       identities.push_back(id);
       acted.push_back(e);
     } else if (e.kind == Kind::File) {
-      acted[seen - identities.begin()].state = e.state;  // compared with the file as the last run left it
+      acted[seen - identities.begin()].state =
+          e.state;  // compared with the file as the last run left it
     }
   }
   return {acted.rbegin(), acted.rend()};

@@ -21,7 +21,8 @@ inline constexpr int kFormatVersion = 1;
 
 // Below HKEY_LOCAL_MACHINE: Windows' list of installed programs (one key per software key) and
 // the users of shared libraries (a DWORD count per full path).
-inline constexpr char kUninstallKeyRoot[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+inline constexpr char kUninstallKeyRoot[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 inline constexpr char kSharedDllsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 enum class Kind {
@@ -44,18 +45,18 @@ struct FileState {
 };
 
 struct PreviousValue {
-  uint32_t type = 0;          // REG_SZ, REG_DWORD, ...
-  std::string data;           // the raw bytes
+  uint32_t type = 0;  // REG_SZ, REG_DWORD, ...
+  std::string data;   // the raw bytes
   bool operator==(const PreviousValue&) const = default;
 };
 
 struct Entry {
   Kind kind = Kind::Folder;
-  std::string path;            // Folder, File, Font, Shared, Control
-  std::string key;             // Product (software key), RegKey, RegValue
-  std::string name;            // Product (title), RegValue (value name), Group
-  bool existed = false;        // File, Shared
-  FileState state;             // File, Shared
+  std::string path;                       // Folder, File, Font, Shared, Control
+  std::string key;                        // Product (software key), RegKey, RegValue
+  std::string name;                       // Product (title), RegValue (value name), Group
+  bool existed = false;                   // File, Shared
+  FileState state;                        // File, Shared
   std::optional<PreviousValue> previous;  // RegValue
   bool operator==(const Entry&) const = default;
 };
@@ -71,18 +72,18 @@ std::optional<Entry> ParseLine(std::string_view line, std::string* why = nullptr
 // Where the installation may have written: the uninstaller's own view of the machine, never
 // taken from the record.
 struct Places {
-  std::string install_dir;                // the record's folder
-  std::vector<std::string> folders;       // Windows, desktop, the temporary root, ...
-  std::vector<std::string> own_folders;   // places that may go themselves when empty
-  std::string system_dir;                 // shared libraries and controls live here only
-  std::vector<std::string> registry_keys; // below HKEY_LOCAL_MACHINE
+  std::string install_dir;                 // the record's folder
+  std::vector<std::string> folders;        // Windows, desktop, the temporary root, ...
+  std::vector<std::string> own_folders;    // places that may go themselves when empty
+  std::string system_dir;                  // shared libraries and controls live here only
+  std::vector<std::string> registry_keys;  // below HKEY_LOCAL_MACHINE
 };
 
 // Empty when the uninstaller may act on the entry, else why not: a path that is relative,
 // holds "..", "." or an empty part, "/", a second ":" or a control character, or lies outside
 // the places; a folder that is one of the places themselves (other than the installation
-// folder and the own folders); a shared library or control outside the system folder; a registry key outside the
-// installation's keys; a group name that would end the Program Manager command.
+// folder and the own folders); a shared library or control outside the system folder; a registry
+// key outside the installation's keys; a group name that would end the Program Manager command.
 std::string Judge(const Entry& entry, const Places& places);
 
 // Paths and registry keys compare without regard to ASCII letter case.
@@ -91,9 +92,9 @@ bool SamePath(std::string_view a, std::string_view b);
 bool IsAtOrBelow(std::string_view path, std::string_view root);
 
 struct Record {
-  std::vector<Entry> entries;           // in the order of the file
-  std::vector<std::string> refused;     // "line N: reason"
-  std::optional<Entry> product;         // the last Product line
+  std::vector<Entry> entries;        // in the order of the file
+  std::vector<std::string> refused;  // "line N: reason"
+  std::optional<Entry> product;      // the last Product line
 };
 
 // Reads the text of a record; no signature means no entries (all refused).

@@ -199,8 +199,8 @@ class Remover {
     if (--count > 0) {
       RegSetValueExA(key.Get(), e.path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count),
                      sizeof count);
-      return Log("kept " + e.path + ": " + std::to_string(count) + (count == 1 ? " user" : " users") +
-                 " left");
+      return Log("kept " + e.path + ": " + std::to_string(count) +
+                 (count == 1 ? " user" : " users") + " left");
     }
     RegDeleteValueA(key.Get(), e.path.c_str());
     Log("shared library " + e.path + ": no users left");

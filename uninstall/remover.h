@@ -12,11 +12,11 @@
 namespace uninstall {
 
 struct Outcome {
-  std::string title;                 // the software's name from the record
-  std::vector<std::string> kept;     // files changed since the installation: left, listed
-  std::vector<std::string> faults;   // what could not be taken back, refused record lines
-  bool restart_needed = false;       // a file goes at the next start of Windows
-  bool folder_left = false;          // the installation folder is still there
+  std::string title;                // the software's name from the record
+  std::vector<std::string> kept;    // files changed since the installation: left, listed
+  std::vector<std::string> faults;  // what could not be taken back, refused record lines
+  bool restart_needed = false;      // a file goes at the next start of Windows
+  bool folder_left = false;         // the installation folder is still there
 };
 
 class RemovalProgress {

@@ -2,7 +2,10 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmd, int show) {
-  (void)instance; (void)prev; (void)cmd; (void)show;
+  (void)instance;
+  (void)prev;
+  (void)cmd;
+  (void)show;
   MessageBoxA(NULL, "Installed from the demo medium.", "Demo program", MB_OK | MB_ICONINFORMATION);
   return 0;
 }

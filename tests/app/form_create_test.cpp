@@ -37,8 +37,7 @@ TEST_F(FormCreateTest, RefusesToStartWithoutTheMediumFiles) {
 }
 
 TEST_F(FormCreateTest, SeveralSoftwaresAreListedAsWholeLinesAndNoneIsChosen) {
-  Medium(
-      "[Softwares]\r\nAcc=A\r\nExtra=\r\nTools=A=B\r\nACC=B\r\n  Spaced  =  Key  \r\n");
+  Medium("[Softwares]\r\nAcc=A\r\nExtra=\r\nTools=A=B\r\nACC=B\r\n  Spaced  =  Key  \r\n");
   TForm1& f = Create();
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_FALSE(ui::Application().Terminated());
@@ -79,7 +78,9 @@ TEST_F(FormCreateTest, ASingleSoftwareIsChosenBeforeTheWindowShows) {
 }
 
 TEST_F(FormCreateTest, AFailingAutomaticChoiceIsShownAndLeavesThePanelHidden) {
-  Medium("[Softwares]\r\nOnly=ONE\r\n[ONE_Setup]\r\nSoftware=One\r\nRegisteredTo=Ann\r\nFromColor=\r\n");
+  Medium(
+      "[Softwares]\r\nOnly=ONE\r\n[ONE_Setup]\r\nSoftware=One\r\nRegisteredTo=Ann\r\nFromColor="
+      "\r\n");
   TForm1& f = Create();
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"'' is not a valid integer value."});
   EXPECT_EQ(dialogs.shown[0].caption, "Setup");

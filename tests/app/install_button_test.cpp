@@ -55,7 +55,8 @@ TEST_F(InstallButtonTest, ADriveRootIsShortenedToTheDriveWhichExists) {
   dialogs.Answer(ui::mrNo);
   Press(f.InstallBtn);
   EXPECT_EQ(f.InstDirPath.Text(), "c:");
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Directory c: already exists! Overwrite it ?"});
+  EXPECT_EQ(dialogs.Texts(),
+            std::vector<std::string>{"Directory c: already exists! Overwrite it ?"});
 }
 
 TEST_F(InstallButtonTest, RefusalsKeepThePageAndShowTheirMessages) {

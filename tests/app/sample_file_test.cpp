@@ -26,8 +26,9 @@ TEST_F(SampleFileTest, DoubleClickWritesTheTemplateAndSaysToRenameIt) {
   EXPECT_EQ(dialogs.shown[0].type, ui::TMsgDlgType::mtCustom);
 
   IniFile ini = IniFile::FromText(ReadFile(folder_ / "sample.inf"));
-  EXPECT_EQ(ini.ReadSectionNames(),
-            (std::vector<std::string>{"Softwares", "SW1_Setup", "SW1_Registry", "SW1_Files", "Remarks"}));
+  EXPECT_EQ(
+      ini.ReadSectionNames(),
+      (std::vector<std::string>{"Softwares", "SW1_Setup", "SW1_Registry", "SW1_Files", "Remarks"}));
   EXPECT_EQ(ini.ReadSection("SW1_Setup"),
             (std::vector<std::string>{"Software", "Version", "RegisteredTo", "Company",
                                       "InstallDirectory", "Executable", "ServerName", "FromColor",
@@ -77,7 +78,8 @@ TEST_F(SampleFileTest, AnUnwritableSampleIsReportedWithItsPath) {
   std::filesystem::create_directories(folder_ / "sample.inf");  // a folder cannot take entries
   TForm1& f = Create();
   SendMessageA(f.CompLabel.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Unable to write to " + Source() + "sample.inf."});
+  EXPECT_EQ(dialogs.Texts(),
+            std::vector<std::string>{"Unable to write to " + Source() + "sample.inf."});
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ TEST_F(SoftwareChoiceTest, AnInvalidColourStopsTheChoiceThereAndKeepsTheOldLists
   Write("setup.cab", "x");
   std::string inf = std::string(kTwoSoftwares);
   inf.insert(inf.find("[ACC_Setup]"), "Broken=BAD\r\n");
-  Write("setup.inf", inf + "[BAD_Setup]\r\nSoftware=Bad\r\nFromColor=clRed\r\nToColor=darkish\r\n[BAD_Registry]\r\nX=1\r\n");
+  Write("setup.inf", inf +
+                         "[BAD_Setup]\r\nSoftware=Bad\r\nFromColor=clRed\r\nToColor=darkish\r\n["
+                         "BAD_Registry]\r\nX=1\r\n");
   TForm1& f = Create();
   f.SIGroup.SetItemIndex(0);
   try {

@@ -24,7 +24,11 @@ class DamageTest : public RestoreTest {
   // then a fourth that must never be reached.
   bool restore_with_third(const ArchiveBuilder& third_stream) {
     ArchiveBuilder a;
-    a.header("T", 100).file("C:\\ONE", 0).ec2_stored("1").file("C:\\TWO", 0).ecs({ArchiveBuilder::stored_block("2")});
+    a.header("T", 100)
+        .file("C:\\ONE", 0)
+        .ec2_stored("1")
+        .file("C:\\TWO", 0)
+        .ecs({ArchiveBuilder::stored_block("2")});
     a.file("C:\\THREE", kStamp1998).raw(third_stream.bytes());
     a.file("C:\\FOUR", 0).ec2_stored("4").end();
     return restore(a);
@@ -59,13 +63,21 @@ TEST_F(DamageTest, FailureInTheThirdFileKeepsTheFirstTwoAndStops) {
       {"wrong tag", ArchiveBuilder().tag("ECX\0"), ""},
       {"tag without its zero byte", ArchiveBuilder().tag("ECS!"), ""},
       {"truncated data stream", ArchiveBuilder().tag("EC2\0").stored_chunk("ok").i32(-50), "ok"},
-      {"zlib stream cut short", ArchiveBuilder().tag("EC2\0").stored_chunk("ok").i32(int32_t(cut.size())).raw(cut).i32(0), "ok"},
-      {"zlib output over 16384 bytes", ArchiveBuilder().tag("EC2\0").i32(int32_t(overfull.size())).raw(overfull).i32(0), ""},
+      {"zlib stream cut short",
+       ArchiveBuilder().tag("EC2\0").stored_chunk("ok").i32(int32_t(cut.size())).raw(cut).i32(0),
+       "ok"},
+      {"zlib output over 16384 bytes",
+       ArchiveBuilder().tag("EC2\0").i32(int32_t(overfull.size())).raw(overfull).i32(0), ""},
       {"garbage instead of zlib", ArchiveBuilder().tag("EC2\0").i32(4).raw("junk").i32(0), ""},
-      {"EC2 chunk over 16384", ArchiveBuilder().tag("EC2\0").i32(-16385).raw(std::string(16385, 'x')).i32(0), ""},
+      {"EC2 chunk over 16384",
+       ArchiveBuilder().tag("EC2\0").i32(-16385).raw(std::string(16385, 'x')).i32(0), ""},
       {"ECS chunk length 0", ArchiveBuilder().tag("ECS\0").i32(8).i32(0).i32(0), ""},
-      {"ECS chunk over 32783", ArchiveBuilder().tag("ECS\0").i32(32792).i32(32788).raw(std::string(32788, '\x80')), ""},
-      {"LZRW copy before the block start", ArchiveBuilder().ecs({ArchiveBuilder::stored_block("ok"), Bytes{0x00, 0x80, 0x00, 0x00, 0x33}}), "ok"},
+      {"ECS chunk over 32783",
+       ArchiveBuilder().tag("ECS\0").i32(32792).i32(32788).raw(std::string(32788, '\x80')), ""},
+      {"LZRW copy before the block start",
+       ArchiveBuilder().ecs(
+           {ArchiveBuilder::stored_block("ok"), Bytes{0x00, 0x80, 0x00, 0x00, 0x33}}),
+       "ok"},
   };
   for (const auto& c : cases) {
     progress.clear();
@@ -87,7 +99,8 @@ TEST_F(DamageTest, DamageOutsideRestoredFilesLeavesAsException) {
       {"name length beyond the volume", ArchiveBuilder().i32(0x7FFFFFFF).raw("C:\\")},
       {"archive ends inside a date-time", ArchiveBuilder().text("C:\\AB").raw("\x01\x02")},
       {"wrong tag in a skipped file", ArchiveBuilder().file("FILE:LIST", 0).tag("XYZ\0")},
-      {"truncated stream in a skipped file", ArchiveBuilder().file("FILE:LIST", 0).tag("ECS\0").i32(100).i32(90).raw("ab")},
+      {"truncated stream in a skipped file",
+       ArchiveBuilder().file("FILE:LIST", 0).tag("ECS\0").i32(100).i32(90).raw("ab")},
   };
   for (const auto& c : cases) {
     progress.clear();
@@ -136,7 +149,13 @@ TEST_F(DamageTest, FileThatCannotBeCreatedFailsAndFolderThatCannotBeMadeSkips) {
   dir.write("out\\PLAIN", "p");
   backup.RestoreFullPath = true;
   boxes.clear();
-  EXPECT_TRUE(restore(ArchiveBuilder().header("T", 1).file("C:\\PLAIN\\IN.TXT", 0).ec2_stored("i").file("C:\\NEXT", 0).ec2_stored("n").end()));
+  EXPECT_TRUE(restore(ArchiveBuilder()
+                          .header("T", 1)
+                          .file("C:\\PLAIN\\IN.TXT", 0)
+                          .ec2_stored("i")
+                          .file("C:\\NEXT", 0)
+                          .ec2_stored("n")
+                          .end()));
   EXPECT_EQ(out("NEXT"), "n");
   EXPECT_TRUE(boxes.empty());
 }
@@ -144,11 +163,14 @@ TEST_F(DamageTest, FileThatCannotBeCreatedFailsAndFolderThatCannotBeMadeSkips) {
 #ifndef _WIN32
 TEST_F(DamageTest, ShortWriteFailsTheFileForBothStreamKinds) {
   // A file size limit of 2 bytes makes the output file refuse the rest of a 4-byte chunk.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old);
-  for (const auto& stream : {ArchiveBuilder().ec2_stored("data"), ArchiveBuilder().ecs({ArchiveBuilder::stored_block("data")})}) {
-    dir.write("setup.cab", ArchiveBuilder().header("T", 4).file("C:\\F", 0).raw(stream.bytes()).end().bytes());
+  for (const auto& stream : {ArchiveBuilder().ec2_stored("data"),
+                             ArchiveBuilder().ecs({ArchiveBuilder::stored_block("data")})}) {
+    dir.write("setup.cab",
+              ArchiveBuilder().header("T", 4).file("C:\\F", 0).raw(stream.bytes()).end().bytes());
     rlimit limit{}, saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     limit = saved;

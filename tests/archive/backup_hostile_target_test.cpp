@@ -31,7 +31,11 @@ class HostileTarget : public RestoreTest {
   // One file A.TXT ("new") and one file below a folder, SUB\B.TXT ("sub"), stored with folders.
   static ArchiveBuilder two_files() {
     ArchiveBuilder a;
-    a.header("T", 6).file("C:\\A.TXT", kStamp1998).ec2_stored("new").file("C:\\SUB\\B.TXT", kStamp1998).ec2_stored("sub");
+    a.header("T", 6)
+        .file("C:\\A.TXT", kStamp1998)
+        .ec2_stored("new")
+        .file("C:\\SUB\\B.TXT", kStamp1998)
+        .ec2_stored("sub");
     return a.end();
   }
 };
@@ -97,7 +101,8 @@ TEST_F(HostileTarget, AMarkerWithoutDiskNumberNamesTheMarkerAndTheVolume) {
       restore(a);
       ADD_FAILURE() << marker;
     } catch (const EConvertError& e) {
-      EXPECT_NE(e.Message().find("The volume marker \"" + marker + "\" in "), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find("The volume marker \"" + marker + "\" in "), std::string::npos)
+          << e.Message();
       EXPECT_NE(e.Message().find("setup.cab names no disk"), std::string::npos) << e.Message();
     }
   }
@@ -117,8 +122,9 @@ TEST_F(HostileTarget, AFileIsReplacedSoThatAHardLinkElsewhereKeepsItsContent) {
 // the file fails instead of being cut short under that program.
 TEST_F(HostileTarget, AFileOpenElsewhereFailsInsteadOfBeingTruncated) {
   dir.write("out\\A.TXT", "old");
-  const HANDLE h = CreateFileA(dir.path("out\\A.TXT").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE h =
+      CreateFileA(dir.path("out\\A.TXT").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(restore(two_files()));
   EXPECT_EQ(backup.FailureDetail(), "it cannot be created");
@@ -137,13 +143,21 @@ TEST_F(HostileTarget, LinksInTheTargetFolderLeadNoWriteOutsideInAnyMode) {
   };
   const Case cases[] = {
       {"a link at the file's name, its target there", false,
-       [](const fs::path& out, const fs::path& outside) { fs::create_symlink(outside / "A.TXT", out / "A.TXT"); }},
+       [](const fs::path& out, const fs::path& outside) {
+         fs::create_symlink(outside / "A.TXT", out / "A.TXT");
+       }},
       {"a dangling link at the file's name", false,
-       [](const fs::path& out, const fs::path& outside) { fs::create_symlink(outside / "NEW.TXT", out / "A.TXT"); }},
+       [](const fs::path& out, const fs::path& outside) {
+         fs::create_symlink(outside / "NEW.TXT", out / "A.TXT");
+       }},
       {"a link for a stored folder", true,
-       [](const fs::path& out, const fs::path& outside) { fs::create_directory_symlink(outside, out / "SUB"); }},
+       [](const fs::path& out, const fs::path& outside) {
+         fs::create_directory_symlink(outside, out / "SUB");
+       }},
       {"a link for a stored folder, relative", true,
-       [](const fs::path& out, const fs::path&) { fs::create_directory_symlink("../outside", out / "SUB"); }},
+       [](const fs::path& out, const fs::path&) {
+         fs::create_directory_symlink("../outside", out / "SUB");
+       }},
   };
   for (const Case& c : cases) {
     for (const TRestoreMode mode : {rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer}) {
@@ -165,7 +179,8 @@ TEST_F(HostileTarget, LinksInTheTargetFolderLeadNoWriteOutsideInAnyMode) {
       EXPECT_EQ(dir.read("outside\\A.TXT"), "old");
       EXPECT_EQ(dir.read("outside\\B.TXT"), "old");
       std::vector<std::string> outside;
-      for (const auto& e : fs::directory_iterator(native("outside"))) outside.push_back(e.path().filename().string());
+      for (const auto& e : fs::directory_iterator(native("outside")))
+        outside.push_back(e.path().filename().string());
       EXPECT_EQ(outside.size(), 2u) << "a file was created outside";
       // A link is no file: the existing-only modes skip it, the others meet it and fail.
       if (mode == rmAll || mode == rmNoOverwrite || mode == rmNewer) {

@@ -39,7 +39,8 @@ TEST_F(RestoreTest, BothStreamKindsDecodeToTheFileContents) {
   a.file("C:\\ZIP.TXT", kStamp1998).tag("EC2\0");
   a.zlib_chunk(big.substr(0, 16384)).stored_chunk(big.substr(16384, 7000));
   a.zlib_chunk(big.substr(23384, 16384)).zlib_chunk(big.substr(39768)).i32(0);
-  a.file("C:\\TWO.TXT", kStamp1998).ecs({ArchiveBuilder::stored_block("Hi"), ArchiveBuilder::stored_block("!!!")});
+  a.file("C:\\TWO.TXT", kStamp1998)
+      .ecs({ArchiveBuilder::stored_block("Hi"), ArchiveBuilder::stored_block("!!!")});
   a.file("C:\\EMPTY1", kStamp1998).ec2_stored("");
   a.file("C:\\EMPTY2", kStamp1998).ecs({});
   EXPECT_TRUE(restore(a.end()));
@@ -78,7 +79,9 @@ TEST_F(RestoreTest, ShortHeaderIsCannotReadArchive) {
 
 TEST_F(RestoreTest, EmptySlotsAreSkippedAndFileListIsNeverWrittenNorOffered) {
   std::vector<std::string> offered;
-  backup.OnRestoreFile = [&](TBackupFile&, std::string& file, int32_t, bool&) { offered.push_back(file); };
+  backup.OnRestoreFile = [&](TBackupFile&, std::string& file, int32_t, bool&) {
+    offered.push_back(file);
+  };
   ArchiveBuilder a;
   a.header("T", 6).i32(-1).i32(-100);
   a.file("FILE:LIST", 0).ec2_stored("C:\\A\r\n");
@@ -87,11 +90,11 @@ TEST_F(RestoreTest, EmptySlotsAreSkippedAndFileListIsNeverWrittenNorOffered) {
   a.i32(-7).file("C:\\B.TXT", kStamp1998).ec2_stored("bbb");
   EXPECT_TRUE(restore(a.end()));
   EXPECT_NE(out("LIST"), "C:\\A\r\n");  // "list" below may be the same file where case is ignored
-  EXPECT_EQ(out("LIST2"), "L2");  // the file-name part follows the last ":"
+  EXPECT_EQ(out("LIST2"), "L2");        // the file-name part follows the last ":"
   EXPECT_EQ(out("list"), "l");
   EXPECT_EQ(out("B.TXT"), "bbb");
   EXPECT_EQ(offered, (std::vector<std::string>{dir.path("out\\LIST2"), dir.path("out\\list"),
-                                                dir.path("out\\B.TXT")}));
+                                               dir.path("out\\B.TXT")}));
 }
 
 TEST_F(RestoreTest, FullPathKeepsStoredFoldersAndPlainRestoreFlattens) {
@@ -110,7 +113,8 @@ TEST_F(RestoreTest, FullPathKeepsStoredFoldersAndPlainRestoreFlattens) {
 
 TEST_F(RestoreTest, EmptyTargetFolderRestoresToTheStoredPath) {
   const std::string stored = dir.path("stored\\deep\\F.TXT");
-  dir.write("setup.cab", ArchiveBuilder().header("T", 1).file(stored, kStamp1998).ec2_stored("f").end().bytes());
+  dir.write("setup.cab",
+            ArchiveBuilder().header("T", 1).file(stored, kStamp1998).ec2_stored("f").end().bytes());
   EXPECT_TRUE(backup.Restore(dir.path("setup.cab"), ""));
   EXPECT_EQ(test_common::read_file(stored), "f");
 }
@@ -155,7 +159,8 @@ TEST_F(RestoreTest, RestoreModesCompareTheExistingAgeWithTheStoredDateTime) {
       {rmExisting, {false, true, true, true}},
       {rmExistingNewer, {false, true, false, false}},
   };
-  const auto a = ArchiveBuilder().header("T", 3).file("C:\\F.TXT", kStamp1998).ec2_stored("new").end();
+  const auto a =
+      ArchiveBuilder().header("T", 3).file("C:\\F.TXT", kStamp1998).ec2_stored("new").end();
   for (const auto& c : cases) {
     for (int e = kNone; e <= kNewer; ++e) {
       const std::string target = dir.path("out\\F.TXT");
@@ -174,7 +179,11 @@ TEST_F(RestoreTest, RestoreModesCompareTheExistingAgeWithTheStoredDateTime) {
 
 TEST_F(RestoreTest, ProgressRunsOverTheWholeArchiveAndStaysWithin100) {
   ArchiveBuilder a;
-  a.header("T", 10).file("C:\\A", 0).ec2_stored("1234").file("C:\\B", 0).ecs({ArchiveBuilder::stored_block("567890")});
+  a.header("T", 10)
+      .file("C:\\A", 0)
+      .ec2_stored("1234")
+      .file("C:\\B", 0)
+      .ecs({ArchiveBuilder::stored_block("567890")});
   EXPECT_TRUE(restore(a.end()));
   const std::string A = dir.path("out\\A"), B = dir.path("out\\B");
   EXPECT_EQ(progress, (std::vector<ProgressEvent>{{A, 40}, {A, 40}, {B, 100}, {"", 100}}));
@@ -189,9 +198,15 @@ TEST_F(RestoreTest, ProgressRunsOverTheWholeArchiveAndStaysWithin100) {
 }
 
 TEST_F(RestoreTest, SkippedFilesReportOnlyTheirLzrwChunks) {
-  backup.OnRestoreFile = [](TBackupFile&, std::string&, int32_t, bool& doRestore) { doRestore = false; };
+  backup.OnRestoreFile = [](TBackupFile&, std::string&, int32_t, bool& doRestore) {
+    doRestore = false;
+  };
   ArchiveBuilder a;
-  a.header("T", 4).file("C:\\Z", 0).ec2_stored("zz").file("C:\\L", 0).ecs({ArchiveBuilder::stored_block("ll")});
+  a.header("T", 4)
+      .file("C:\\Z", 0)
+      .ec2_stored("zz")
+      .file("C:\\L", 0)
+      .ecs({ArchiveBuilder::stored_block("ll")});
   EXPECT_TRUE(restore(a.end()));
   EXPECT_EQ(progress, (std::vector<ProgressEvent>{{dir.path("out\\L"), 0}, {"", 100}}));
   EXPECT_EQ(backup.RestoredCount(), 0);

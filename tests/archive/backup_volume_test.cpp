@@ -23,7 +23,9 @@ class VolumeTest : public RestoreTest {
   }
   void write_second() {
     ArchiveBuilder second;
-    second.ecs({ArchiveBuilder::stored_block("defg")}).file("C:\\MORE.TXT", kStamp1998).ec2_stored("mm");
+    second.ecs({ArchiveBuilder::stored_block("defg")})
+        .file("C:\\MORE.TXT", kStamp1998)
+        .ec2_stored("mm");
     dir.write("setup.002", second.end().bytes());
   }
   bool restore_setup() { return backup.Restore(dir.path("setup.cab"), dir.path("out")); }
@@ -83,7 +85,8 @@ TEST_F(VolumeTest, OnNeedDiskGetsTheNumberAndReplacesThePrompt) {
   ArchiveBuilder first;
   first.header("T", 2).file("C:\\A", 0).ec2_stored("a").text("NEXT:DISK010");
   dir.write("setup.cab", first.bytes());
-  dir.write("setup.010", ArchiveBuilder().ec2_stored("").file("C:\\B", 0).ec2_stored("b").end().bytes());
+  dir.write("setup.010",
+            ArchiveBuilder().ec2_stored("").file("C:\\B", 0).ec2_stored("b").end().bytes());
   std::vector<int> disks;
   backup.OnNeedDisk = [&](TBackupFile&, uint16_t disk, bool& go) {
     disks.push_back(disk);
@@ -96,7 +99,9 @@ TEST_F(VolumeTest, OnNeedDiskGetsTheNumberAndReplacesThePrompt) {
 }
 
 TEST_F(VolumeTest, DiskNumberZeroCannotBePassedToOnNeedDisk) {
-  dir.write("setup.cab", ArchiveBuilder().header("T", 0).file("C:\\A", 0).ec2_stored("").text("NEXT:DISK000").bytes());
+  dir.write(
+      "setup.cab",
+      ArchiveBuilder().header("T", 0).file("C:\\A", 0).ec2_stored("").text("NEXT:DISK000").bytes());
   backup.OnNeedDisk = [](TBackupFile&, uint16_t, bool&) {};
   EXPECT_THROW(restore_setup(), EConvertError);
 }

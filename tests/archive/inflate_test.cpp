@@ -172,7 +172,12 @@ TEST(InflateZlibStream, HandMadeHeadersAndTrailersAreJudgedAsZlibJudgesThem) {
   const Case cases[] = {
       {"fixed block", fixed_hi(StreamBuilder()).trailer(hi), true},
       {"bytes after the trailer are ignored",
-       [&] { Bytes b = fixed_hi(StreamBuilder()).trailer(hi); b.push_back(0x55); return b; }(), true},
+       [&] {
+         Bytes b = fixed_hi(StreamBuilder()).trailer(hi);
+         b.push_back(0x55);
+         return b;
+       }(),
+       true},
       {"header check bits wrong", fixed_hi(StreamBuilder(0x78, 0x9d)).trailer(hi), false},
       {"method other than 8", fixed_hi(StreamBuilder(0x77, 0x09)).trailer(hi), false},
       {"window of 64 KB", fixed_hi(StreamBuilder(0x88, 0x1c)).trailer(hi), false},
@@ -214,7 +219,8 @@ TEST(Adler32, MatchesZlibAcrossBlockBoundariesAndAlignments) {
         }
       }
     }
-    EXPECT_EQ(sum(1, ones.data(), ones.size()), adler32(1, ones.data(), static_cast<uInt>(ones.size())));
+    EXPECT_EQ(sum(1, ones.data(), ones.size()),
+              adler32(1, ones.data(), static_cast<uInt>(ones.size())));
   }
 }
 

@@ -57,7 +57,9 @@ class BlockBuilder {
       } else if (kind < 97 || room < 16) {
         const std::size_t far = std::min<std::size_t>(4095, expected.size());
         const std::size_t bucket = pick(0, 2);
-        const std::size_t offset = bucket == 0 ? pick(1, 7) : bucket == 1 ? pick(8, 15) : pick(16, far);
+        const std::size_t offset = bucket == 0   ? pick(1, 7)
+                                   : bucket == 1 ? pick(8, 15)
+                                                 : pick(16, far);
         copy(offset, pick(3, std::min<std::size_t>(18, room)));
       } else {
         run(pick(16, std::min<std::size_t>(300, room)), static_cast<uint8_t>(pick(0, 255)));
@@ -96,8 +98,8 @@ struct Result {
 Result decode(const Bytes& block) {
   Bytes buffer(archive::kLzrwBlockMax + kGuard, 0xA5);
   uint16_t produced = 0;
-  const auto status =
-      archive::lzrw_decode(block.data(), static_cast<uint16_t>(block.size()), buffer.data(), produced);
+  const auto status = archive::lzrw_decode(block.data(), static_cast<uint16_t>(block.size()),
+                                           buffer.data(), produced);
   bool intact = true;
   for (std::size_t i = archive::kLzrwBlockMax; i < buffer.size(); ++i) intact &= buffer[i] == 0xA5;
   return {status, Bytes(buffer.begin(), buffer.begin() + produced), intact};

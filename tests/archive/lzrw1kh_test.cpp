@@ -45,7 +45,8 @@ TEST(LzrwDecode, WellFormedBlocksDecodeExactly) {
       {"copy with offset 1 and length 18 repeats the last byte",
        {0x00, 0x40, 0x00, 'z', 0x00, 0x1F},
        std::string(19, 'z')},
-      {"largest run writes 4111 bytes", {0x00, 0x80, 0x00, 0x00, 0x0F, 0xFF, 'q'},
+      {"largest run writes 4111 bytes",
+       {0x00, 0x80, 0x00, 0x00, 0x0F, 0xFF, 'q'},
        std::string(4111, 'q')},
       {"non-overlapping copy", {0x00, 0x08, 0x00, 'a', 'b', 'c', 'd', 0x00, 0x41}, "abcdabcd"},
       {"compressed block of only flag and control word", {0x00, 0xFF, 0xFF}, ""},
@@ -91,13 +92,20 @@ struct BadCase {
 
 TEST(LzrwDecode, MalformedBlocksAreReportedAndKeepTheGoodPrefix) {
   const BadCase cases[] = {
-      {"copy reaching before the output", {0x00, 0x40, 0x00, 'a', 0x00, 0x20}, LzrwStatus::BadOffset,
+      {"copy reaching before the output",
+       {0x00, 0x40, 0x00, 'a', 0x00, 0x20},
+       LzrwStatus::BadOffset,
        "a"},
       {"copy as first item", {0x00, 0x80, 0x00, 0x00, 0x13}, LzrwStatus::BadOffset, ""},
       {"copy item cut by the block end", {0x00, 0x40, 0x00, 'a', 0x00}, LzrwStatus::Truncated, "a"},
-      {"run item cut by the block end", {0x00, 0x80, 0x00, 0x00, 0x00, 0x01},
-       LzrwStatus::Truncated, ""},
-      {"block ending in the middle of a control word", {0x00, 0x00, 0x00, 'a'}, LzrwStatus::Ok, "a"},
+      {"run item cut by the block end",
+       {0x00, 0x80, 0x00, 0x00, 0x00, 0x01},
+       LzrwStatus::Truncated,
+       ""},
+      {"block ending in the middle of a control word",
+       {0x00, 0x00, 0x00, 'a'},
+       LzrwStatus::Ok,
+       "a"},
       {"compressed block shorter than its control word", {0x00, 0x80}, LzrwStatus::Truncated, ""},
   };
   for (const auto& c : cases) {
@@ -131,17 +139,19 @@ TEST(LzrwDecode, LengthsOutsideTheBlockLimitsAreRefused) {
   std::vector<uint8_t> big(archive::kLzrwBlockMax + 1, 0x80);
   std::vector<uint8_t> out(archive::kLzrwBlockMax);
   uint16_t produced = 1;
-  EXPECT_EQ(archive::lzrw_decode(big.data(), static_cast<uint16_t>(big.size()), out.data(), produced),
-            LzrwStatus::BadLength);
+  EXPECT_EQ(
+      archive::lzrw_decode(big.data(), static_cast<uint16_t>(big.size()), out.data(), produced),
+      LzrwStatus::BadLength);
   EXPECT_EQ(produced, 0);
   EXPECT_EQ(archive::lzrw_decode(big.data(), 0, out.data(), produced), LzrwStatus::BadLength);
   // The largest stored block fills the buffer exactly.
-  EXPECT_EQ(LzrwDecompress(big.data(), out.data(), archive::kLzrwBlockMax), archive::kLzrwBlockMax - 1);
+  EXPECT_EQ(LzrwDecompress(big.data(), out.data(), archive::kLzrwBlockMax),
+            archive::kLzrwBlockMax - 1);
 }
 
 TEST(LzrwDecompress, KeepsTheUncheckedSignatureAndReturnsTheDecodedSize) {
-  const uint8_t block[] = {0x40, 0x18, 0x00, 0x61, 0x62, 0x63, 0x00, 0x33,
-                           0x00, 0x00, 0x04, 0x58, 0x21};
+  const uint8_t block[] = {0x40, 0x18, 0x00, 0x61, 0x62, 0x63, 0x00,
+                           0x33, 0x00, 0x00, 0x04, 0x58, 0x21};
   std::vector<uint8_t> out(archive::kLzrwBlockMax);
   EXPECT_EQ(LzrwDecompress(block, out.data(), sizeof block), 30);
   const uint8_t bad[] = {0x00, 0x40, 0x00, 'a', 0x00, 0x20};

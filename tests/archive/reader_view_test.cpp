@@ -27,8 +27,8 @@ TEST(ArchiveReaderView, ChunksAcrossBufferEdgesComeOutWholeAndInOrder) {
   // (skip before, size) pairs: small reads, a skip, chunks of up to 65536 bytes that cross the
   // 64 KB buffer's end at many different places.
   const std::pair<std::size_t, std::size_t> steps[] = {
-      {0, 4}, {0, 16384}, {0, 32783}, {0, 16384}, {3, 32783}, {100000, 65536}, {0, 1},
-      {0, 32783}, {17, 4}, {0, 32783}};
+      {0, 4},          {0, 16384}, {0, 32783}, {0, 16384}, {3, 32783},
+      {100000, 65536}, {0, 1},     {0, 32783}, {17, 4},    {0, 32783}};
   archive::ArchiveReader in;
   ASSERT_TRUE(in.open(dir.path("vol.bin")));
   std::size_t at = 0;

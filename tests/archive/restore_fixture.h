@@ -41,7 +41,7 @@ class RestoreTest : public ::testing::Test {
       progress.push_back({file, percent});
     };
     backup.MessageDialog = [this](const std::string& text, archive::MessageKind kind,
-                               archive::MessageButtons buttons) {
+                                  archive::MessageButtons buttons) {
       boxes.push_back({text, kind, buttons});
       if (answers.empty()) return archive::MessageResult::Cancel;
       const auto a = answers.front();

@@ -18,16 +18,17 @@ TEST(TargetPath, StoredNamesMapByTheThreeRules) {
       {"D:\\APP\\", "C:\\DATA\\X.DAT", false, "D:\\APP\\X.DAT"},
       {"", "C:\\DATA\\X.DAT", true, "C:\\DATA\\X.DAT"},
       {"", "C:\\DATA\\X.DAT", false, "C:\\DATA\\X.DAT"},
-      {"D:\\APP\\", "C:X.DAT", false, "D:\\APP\\X.DAT"},            // file name after ":"
-      {"D:\\APP\\", "C:\\A\\.\\B..C\\X", true, "D:\\APP\\A\\.\\B..C\\X"},  // "." and "B..C" stay inside
+      {"D:\\APP\\", "C:X.DAT", false, "D:\\APP\\X.DAT"},  // file name after ":"
+      {"D:\\APP\\", "C:\\A\\.\\B..C\\X", true,
+       "D:\\APP\\A\\.\\B..C\\X"},  // "." and "B..C" stay inside
   };
   for (const auto& c : cases)
     EXPECT_EQ(archive::target_path(c.folder, c.name, c.full_path), c.expected) << c.name;
 }
 
 TEST(TargetPath, NamesLeadingOutsideAreRefused) {
-  for (const char* name : {"C:\\..\\X", "C:\\A\\..\\..\\X", "C:\\..", "C:\\A/../X", "C:\\E:\\X",
-                           "C:\\A\\X:stream"})
+  for (const char* name :
+       {"C:\\..\\X", "C:\\A\\..\\..\\X", "C:\\..", "C:\\A/../X", "C:\\E:\\X", "C:\\A\\X:stream"})
     EXPECT_EQ(archive::target_path("D:\\APP\\", name, true), std::nullopt) << name;
   for (const char* name : {"C:\\..", "C:\\.", "C:\\A/../../X"})
     EXPECT_EQ(archive::target_path("D:\\APP\\", name, false), std::nullopt) << name;
@@ -45,7 +46,7 @@ TEST(TargetPath, PathsBelowAFolderSplitIntoFoldersAndTheLastName) {
       {"DATA\\SUB\\X.DAT", {"DATA", "SUB"}, "X.DAT"},
       {"\\DATA\\\\.\\X.DAT\\", {"DATA"}, "X.DAT"},  // empty and "." parts fall away
       {"DATA/X.DAT", {"DATA"}, "X.DAT"},
-      {"", {}, ""},                                  // no name at all
+      {"", {}, ""},  // no name at all
   };
   for (const auto& c : cases) {
     const auto split = archive::split_below(c.below);
@@ -64,8 +65,9 @@ TEST(ArchiveFormat, VolumeNamesAndDateTimes) {
   EXPECT_FALSE(archive::is_volume_marker("NEXT:DIS"));
   const archive::DosDateTime t{2043, 12, 31, 23, 59, 58};
   const auto back = archive::unpack_dos_date_time(archive::pack_dos_date_time(t));
-  EXPECT_EQ((std::vector<int>{back.year, back.month, back.day, back.hour, back.minute, back.second}),
-            (std::vector<int>{2043, 12, 31, 23, 59, 58}));
+  EXPECT_EQ(
+      (std::vector<int>{back.year, back.month, back.day, back.hour, back.minute, back.second}),
+      (std::vector<int>{2043, 12, 31, 23, 59, 58}));
   EXPECT_EQ(archive::pack_dos_date_time({1998, 3, 15, 12, 30, 0}), 0x246F63C0);
 }
 

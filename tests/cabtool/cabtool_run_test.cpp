@@ -63,8 +63,12 @@ TEST_F(CabtoolRun, ListShowsSizeDateKindAndNameOfEveryFile) {
   a.file("C:\\DIR\\B.BIN", 0x00210000).ecs({ArchiveBuilder::stored_block(std::string(29, 'b'))});
   const Outcome r = cabtool("list " + archive_of(a.end()));
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("           3  1998-03-15 12:30:00  EC2      C:\\A.TXT\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("          29  1980-01-01 00:00:00  ECS      C:\\DIR\\B.BIN\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("           3  1998-03-15 12:30:00  EC2      C:\\A.TXT\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("          29  1980-01-01 00:00:00  ECS      C:\\DIR\\B.BIN\n"),
+            std::string::npos)
+      << r.output;
   EXPECT_NE(r.output.find("2 files, 32 bytes, 1 volume(s)"), std::string::npos) << r.output;
 }
 
@@ -76,7 +80,15 @@ TEST_F(CabtoolRun, TestNamesTheFirstDamagedFile) {
   EXPECT_NE(r.output.find("ok: 2 files, 2 bytes"), std::string::npos) << r.output;
 
   ArchiveBuilder bad;
-  bad.header("T", 2).file("C:\\ONE", 0).ec2_stored("1").file("C:\\TWO", 0).tag("EC2\0").i32(5).raw("junk!").i32(0).end();
+  bad.header("T", 2)
+      .file("C:\\ONE", 0)
+      .ec2_stored("1")
+      .file("C:\\TWO", 0)
+      .tag("EC2\0")
+      .i32(5)
+      .raw("junk!")
+      .i32(0)
+      .end();
   r = cabtool("test " + archive_of(bad, "bad.cab"));
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("damaged: C:\\TWO (Compression error)"), std::string::npos) << r.output;
@@ -94,7 +106,8 @@ TEST_F(CabtoolRun, ExtractRestoresIntoTheFolderAndRefusesEscapingNames) {
 
   ArchiveBuilder evil;
   evil.header("T", 4).file("C:\\..\\EVIL.TXT", 0).ec2_stored("evil").end();
-  r = cabtool("extract --full-path " + archive_of(evil, "evil.cab") + " " + quoted(dir.path("out")));
+  r = cabtool("extract --full-path " + archive_of(evil, "evil.cab") + " " +
+              quoted(dir.path("out")));
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("Cannot read file"), std::string::npos) << r.output;
   EXPECT_FALSE(dir.exists("EVIL.TXT"));
@@ -110,7 +123,8 @@ TEST_F(CabtoolRun, ExtractWithYesStopsAtAMissingVolume) {
   // The prompt on a closed terminal input counts as Cancel.
   r = cabtool("extract " + cab + " " + quoted(dir.path("out")));
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("Please insert disk 2 and click OK to continue."), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Please insert disk 2 and click OK to continue."), std::string::npos)
+      << r.output;
   // With the volume there, --yes goes on.
   dir.write("setup.002", ArchiveBuilder().ec2_stored("b").end().bytes());
   r = cabtool("extract --yes " + cab + " " + quoted(dir.path("out")));
@@ -145,7 +159,9 @@ TEST_F(CabtoolRun, ExitStatusesForUsageAndUnreadableArchives) {
 // A stored name is the archive author's text: escape sequences and line breaks in it must not
 // reach the terminal, in any of the reading commands.
 TEST_F(CabtoolRun, StoredNamesReachTheTerminalWithControlCharactersEscaped) {
-  const std::string evil = "C:\\\x1b]0;owned\x07X\nforged line\x9b" "2J";
+  const std::string evil =
+      "C:\\\x1b]0;owned\x07X\nforged line\x9b"
+      "2J";
   ArchiveBuilder a;
   a.header("T", 1).file(evil, kStamp1998).ec2_stored("x").end();
   const std::string cab = archive_of(a);
@@ -153,9 +169,11 @@ TEST_F(CabtoolRun, StoredNamesReachTheTerminalWithControlCharactersEscaped) {
   damaged.header("T", 1).file(evil, kStamp1998).tag("EC2\0").i32(5).raw("junk!").i32(0).end();
   const std::string bad = archive_of(damaged, "bad.cab");  // extract names the file it fails
   const std::string escaped = "\\033]0;owned\\aX\\nforged line\\2332J";
-  for (const std::string& args : {"list " + cab, "test " + bad, "extract " + bad + " " + quoted(dir.path("out"))}) {
+  for (const std::string& args :
+       {"list " + cab, "test " + bad, "extract " + bad + " " + quoted(dir.path("out"))}) {
     const Outcome r = cabtool(args);
-    EXPECT_EQ(r.output.find_first_of("\x1b\x07\x9b"), std::string::npos) << args << "\n" << r.output;
+    EXPECT_EQ(r.output.find_first_of("\x1b\x07\x9b"), std::string::npos) << args << "\n"
+                                                                         << r.output;
     EXPECT_EQ(r.output.find("\nforged line"), std::string::npos) << args << "\n" << r.output;
     EXPECT_NE(r.output.find(escaped), std::string::npos) << args << "\n" << r.output;
   }
@@ -169,11 +187,15 @@ TEST_F(CabtoolRun, VolumesThatLeadInACircleFailListTestAndExtract) {
   const std::string cab = archive_of(first);
   dir.write("setup.002", second.bytes());
   dir.write("setup.003", third.bytes());
-  for (const std::string& args : {"list " + cab, "test " + cab, "extract --yes " + cab + " " + quoted(dir.path("out"))}) {
+  for (const std::string& args :
+       {"list " + cab, "test " + cab, "extract --yes " + cab + " " + quoted(dir.path("out"))}) {
     const Outcome r = cabtool(args);
     EXPECT_EQ(r.status, 1) << args << "\n" << r.output;
-    EXPECT_NE(r.output.find("setup.002 was read before in this restore: its volume markers lead in a circle"),
-              std::string::npos) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find(
+                  "setup.002 was read before in this restore: its volume markers lead in a circle"),
+              std::string::npos)
+        << args << "\n"
+        << r.output;
   }
   EXPECT_EQ(dir.read("out\\A.TXT"), "abcdef");
 }
@@ -181,7 +203,12 @@ TEST_F(CabtoolRun, VolumesThatLeadInACircleFailListTestAndExtract) {
 // The component skips a file whose folder cannot be made; cabtool must not call that success.
 TEST_F(CabtoolRun, ExtractNamesEveryFileNotRestoredAndFails) {
   ArchiveBuilder a;
-  a.header("T", 2).file("C:\\A.TXT", 0).ec2_stored("a").file("C:\\SUB\\B.TXT", 0).ec2_stored("b").end();
+  a.header("T", 2)
+      .file("C:\\A.TXT", 0)
+      .ec2_stored("a")
+      .file("C:\\SUB\\B.TXT", 0)
+      .ec2_stored("b")
+      .end();
   const std::string cab = archive_of(a);
   dir.write("file", "not a folder");
   Outcome r = cabtool("extract " + cab + " " + quoted(dir.path("file")));
@@ -202,9 +229,12 @@ TEST_F(CabtoolRun, AFifoGivenAsTheArchiveIsRefusedAtOnce) {
   for (const std::string& args : {std::string("list "), std::string("test ")}) {
     const Outcome r = cabtool(args + quoted(dir.path("fifo.cab")));
     EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_NE(r.output.find("fifo.cab is not a regular file (a FIFO or a device)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("fifo.cab is not a regular file (a FIFO or a device)"),
+              std::string::npos)
+        << r.output;
   }
-  const Outcome r = cabtool("extract " + quoted(dir.path("fifo.cab")) + " " + quoted(dir.path("out")));
+  const Outcome r =
+      cabtool("extract " + quoted(dir.path("fifo.cab")) + " " + quoted(dir.path("out")));
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("is not a regular file"), std::string::npos) << r.output;
 }

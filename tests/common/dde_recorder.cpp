@@ -82,8 +82,7 @@ HDDEDATA CALLBACK DdeRecorder::Callback(UINT type, UINT, HCONV, HSZ, HSZ service
       self->commands_.push_back(bytes);
       return reinterpret_cast<HDDEDATA>(DDE_FACK);
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 

@@ -21,7 +21,8 @@ struct Damage {
 };
 
 std::string describe(const Fixture& f, const Damage& d, const std::string& what) {
-  return f.name + " volume " + std::to_string(d.volume) + " " + what + " at " + std::to_string(d.where);
+  return f.name + " volume " + std::to_string(d.volume) + " " + what + " at " +
+         std::to_string(d.where);
 }
 
 // The outcomes the format allows, and the bound on the work done.
@@ -115,13 +116,14 @@ TEST_P(DamageSweep, EveryTruncation) {
 TEST_P(DamageSweep, SingleByteChangesOfHeaderAndFirstEntries) {
   const Fixture& f = GetParam();
   const bool spanned = !f.volume2.empty();
-  const std::size_t last = std::min(f.volume1.size(),
-                                    f.files.size() > 1 && f.files[1].volume == 1 ? f.files[1].end + 16
-                                                                                 : f.volume1.size());
+  const std::size_t last =
+      std::min(f.volume1.size(), f.files.size() > 1 && f.files[1].volume == 1 ? f.files[1].end + 16
+                                                                              : f.volume1.size());
   for (std::size_t pos = 0; pos < std::min<std::size_t>(last, 160); ++pos) {
     const uint8_t was = f.volume1[pos];
-    for (uint8_t to : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x7F), uint8_t(0x80), uint8_t(was ^ 0x01),
-                       uint8_t(was ^ 0x80), uint8_t(was + 1), uint8_t(was - 1), uint8_t(was ^ 0x20)}) {
+    for (uint8_t to :
+         {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x7F), uint8_t(0x80), uint8_t(was ^ 0x01),
+          uint8_t(was ^ 0x80), uint8_t(was + 1), uint8_t(was - 1), uint8_t(was ^ 0x20)}) {
       if (to == was) continue;
       fuzz::Bytes v1 = f.volume1;
       v1[pos] = to;

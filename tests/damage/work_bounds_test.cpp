@@ -65,7 +65,8 @@ ArchiveBuilder with_header() {
 
 std::vector<Crafted> crafted() {
   std::vector<Crafted> out;
-  out.push_back({"title length near 2 GiB", ArchiveBuilder().i32(INT_MAX).raw("T").i32(1).i32(0).end().bytes(),
+  out.push_back({"title length near 2 GiB",
+                 ArchiveBuilder().i32(INT_MAX).raw("T").i32(1).i32(0).end().bytes(),
                  Crafted::Throws, 0});
   out.push_back({"negative title length", ArchiveBuilder().i32(-8).i32(1).i32(0).end().bytes(),
                  Crafted::Throws, 0});
@@ -81,18 +82,27 @@ std::vector<Crafted> crafted() {
     ArchiveBuilder a = with_header();
     a.file("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagLzrw, 4)).i32(INT_MAX);
     for (int i = 0; i < 50; ++i) a.i32(3).raw(ArchiveBuilder::stored_block("ab"));
-    out.push_back({"stream length T that the chunks never use up", a.bytes(), Crafted::FailsFile, 51});
+    out.push_back(
+        {"stream length T that the chunks never use up", a.bytes(), Crafted::FailsFile, 51});
   }
   for (int32_t c : {0, -4, -1, INT_MIN, 32784, INT_MAX}) {
     ArchiveBuilder a = with_header();
-    a.file("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagLzrw, 4)).i32(1000).i32(c)
-        .raw(std::string(64, 'x')).end();
+    a.file("C:\\T.DAT", fuzz::kWorkedTime)
+        .raw(std::string_view(archive::kTagLzrw, 4))
+        .i32(1000)
+        .i32(c)
+        .raw(std::string(64, 'x'))
+        .end();
     out.push_back({"block length out of 1..32783", a.bytes(), Crafted::FailsFile, 1});
   }
   for (int32_t c : {INT_MIN, INT_MAX, 16385, -16385}) {
     ArchiveBuilder a = with_header();
-    a.file("C:\\T.DAT", fuzz::kWorkedTime).raw(std::string_view(archive::kTagZlib, 4)).i32(c)
-        .raw(std::string(64, 'x')).i32(0).end();
+    a.file("C:\\T.DAT", fuzz::kWorkedTime)
+        .raw(std::string_view(archive::kTagZlib, 4))
+        .i32(c)
+        .raw(std::string(64, 'x'))
+        .i32(0)
+        .end();
     out.push_back({"zlib chunk length beyond 16384", a.bytes(), Crafted::FailsFile, 1});
   }
   {
@@ -118,9 +128,7 @@ TEST(WorkBounds, CraftedLengthsEndWithTheInputWithinFixedBuffers) {
     EXPECT_FALSE(o.foreign_exception) << o.message;
     EXPECT_LE(o.chunks, c.max_chunks);
     switch (c.expect) {
-      case Crafted::Throws:
-        EXPECT_EQ(o.kind, RestoreOutcome::Threw);
-        break;
+      case Crafted::Throws: EXPECT_EQ(o.kind, RestoreOutcome::Threw); break;
       case Crafted::FailsFile:
         EXPECT_EQ(o.kind, RestoreOutcome::Result) << o.message;
         EXPECT_FALSE(o.result);

@@ -65,13 +65,13 @@ TEST(Failure, LeftoverInTheTemporaryFolderFailsTheLastStep) {
 
 bool KeepsEveryoneAce(const std::string& path) {
   PSECURITY_DESCRIPTOR sd = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
-                            nullptr, &sd) != ERROR_SUCCESS)
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &sd) != ERROR_SUCCESS)
     return false;
   char* text = nullptr;
   bool kept = false;
-  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
-                                                           nullptr)) {
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(
+          sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
     kept = std::string(text).find("(A;OICI;FA;;;WD)") != std::string::npos;
     LocalFree(text);
   }
@@ -89,13 +89,15 @@ TEST(Failure, ATemporaryFolderThatOthersMayWriteIntoIsRefused) {
   BuildMedium(medium);
   CreateDirectoryA("C:\\TEMP", nullptr);
   PSECURITY_DESCRIPTOR sd = nullptr;
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &sd, nullptr));
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;OICI;FA;;;WD)",
+                                                                   SDDL_REVISION_1, &sd, nullptr));
   SECURITY_ATTRIBUTES everyone{sizeof everyone, sd, FALSE};
   ASSERT_TRUE(CreateDirectoryA("C:\\TEMP\\NWD", &everyone));
   LocalFree(sd);
   if (!KeepsEveryoneAce("C:\\TEMP\\NWD")) {
     RemoveTree("C:\\TEMP\\NWD");
-    GTEST_SKIP() << "this system keeps no descriptors of folders (Wine 8): the planted folder looks private";
+    GTEST_SKIP()
+        << "this system keeps no descriptors of folders (Wine 8): the planted folder looks private";
   }
 
   Wizard w(medium);

@@ -98,7 +98,12 @@ TEST(Install, FullInstallationFromASpannedMedium) {
   if (volumes == 3) expected_disks.push_back("3");
   EXPECT_EQ(disks, expected_disks);
   RECT at{};
-  WaitUntil([&] { at = ScreenRect(restart.hwnd); return at.left == 280 && at.top == 300; }, 3000);
+  WaitUntil(
+      [&] {
+        at = ScreenRect(restart.hwnd);
+        return at.left == 280 && at.top == 300;
+      },
+      3000);
   EXPECT_EQ(at.left, 280) << "the restart question is placed at 280, 300";
   EXPECT_EQ(at.top, 300);
   ExpectFinalPageState(w);
@@ -107,9 +112,12 @@ TEST(Install, FullInstallationFromASpannedMedium) {
 
   const std::string src = ExampleSource();
   const std::string dir = kDir;
-  const std::string group = "[CreateGroup(\"Stock Keeper\")]\r\n"
-                            "[AddItem(" + dir + "\\stock.exe, \"Stock Keeper Version 2.1\")]\r\n"
-                            "[ExitProgMan(1)]\r\n";
+  const std::string group =
+      "[CreateGroup(\"Stock Keeper\")]\r\n"
+      "[AddItem(" +
+      dir +
+      "\\stock.exe, \"Stock Keeper Version 2.1\")]\r\n"
+      "[ExitProgMan(1)]\r\n";
   EXPECT_EQ(progman.Commands(), std::vector<std::string>{group + std::string(1, '\0')});
 
   for (const char* f : {"readme.txt", "license.txt", "mfcans32.dll", "ntwdblib.dll", "oc30.dll",
@@ -125,9 +133,9 @@ TEST(Install, FullInstallationFromASpannedMedium) {
   ExpectSameFile(medium + "\\stock.exe", dir + "\\stock.exe");
   for (const char* lib : {"mfcans32.dll", "ntwdblib.dll", "oc30.dll", "vcf132.ocx"})
     ExpectSameFile(src + "\\root\\" + lib, SystemDir() + "\\" + lib);
-  ExpectRegistryValues(HKEY_CURRENT_USER, "Software\\SetupExample\\Registered",
-                       {{"oc30.dll", SystemDir() + "\\oc30.dll"},
-                        {"vcf132.ocx", SystemDir() + "\\vcf132.ocx"}});
+  ExpectRegistryValues(
+      HKEY_CURRENT_USER, "Software\\SetupExample\\Registered",
+      {{"oc30.dll", SystemDir() + "\\oc30.dll"}, {"vcf132.ocx", SystemDir() + "\\vcf132.ocx"}});
   ExpectSameFile(src + "\\root\\LiberationMono-Regular.ttf",
                  ShellFolder(CSIDL_FONTS) + "\\LiberationMono-Regular.ttf");
 

@@ -8,7 +8,8 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kNoInf = "Installer cannot find the Setup Information File .... Terminating !!";
+constexpr const char* kNoInf =
+    "Installer cannot find the Setup Information File .... Terminating !!";
 constexpr const char* kNoCab = "Installer cannot find the Cabinet File .... Terminating !!";
 
 struct MissingCase {

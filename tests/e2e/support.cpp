@@ -55,9 +55,9 @@ std::string ScratchDir(const std::string& name) {
 
 void BuildMedium(const std::string& out, long disk_size) {
   const std::string src = ExampleSource();
-  std::vector<std::string> args = {"medium", "--quiet", "--inf", src + "\\setup.inf",
-                                   "--root", src + "\\root", "--engine", src + "\\engine",
-                                   "--files", src + "\\files", "--setup", SetupExe()};
+  std::vector<std::string> args = {"medium",  "--quiet",       "--inf",    src + "\\setup.inf",
+                                   "--root",  src + "\\root",  "--engine", src + "\\engine",
+                                   "--files", src + "\\files", "--setup",  SetupExe()};
   if (disk_size > 0) {
     args.push_back("--disk-size");
     args.push_back(std::to_string(disk_size));

@@ -54,7 +54,8 @@ void AddKey(Snapshot& s, HKEY root, const std::string& label, const std::string&
   std::vector<std::string> subkeys;
   for (DWORD i = 0;; ++i) {
     DWORD name_size = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &name_size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegEnumKeyExA(key, i, name, &name_size, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
       break;
     subkeys.push_back(name);
   }
@@ -125,7 +126,9 @@ DWORD RunWithoutWindows(const std::string& medium, const std::vector<std::string
   return p.ExitCode();
 }
 
-std::string LogPath(const std::string& name) { return ScratchDir("unattended-log-" + name) + "\\setup.log"; }
+std::string LogPath(const std::string& name) {
+  return ScratchDir("unattended-log-" + name) + "\\setup.log";
+}
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -160,7 +163,12 @@ TEST(Unattended, SilentInstallLeavesWhatTheWizardLeaves) {
     testsupport::DdeRecorder progman;
     Process p(medium + "\\setup.exe", With(kStockAnswers, {"/SILENT", "-log=" + log}), medium);
     // One small window titled with the software, and no question.
-    ASSERT_TRUE(WaitUntil([&] { return FindWindowA("SetupSilentWindow", "Stock Keeper Version 2.1") != nullptr || !p.Running(); }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return FindWindowA("SetupSilentWindow", "Stock Keeper Version 2.1") != nullptr ||
+                 !p.Running();
+        },
+        20000));
     ASSERT_TRUE(p.WaitExit(120000));
     EXPECT_EQ(p.ExitCode(), 0u);
     silent = TakeSnapshot(progman.Commands());
@@ -169,14 +177,14 @@ TEST(Unattended, SilentInstallLeavesWhatTheWizardLeaves) {
   EXPECT_EQ(silent, wizard);
 
   const std::string text = ReadFile(log);
-  for (const char* line : {"setup.exe " SETUP_VERSION " started: ", "command line: /software=STOCK \"/user=Ann Smith\"",
-                           "user: Ann Smith", "server: DB01", "directory: c:\\e2estock",
-                           "step: archives", "disk 2: ", "restored 7 files (",
-                           " bytes) from c:\\TEMP\\NWD\\root.cab",
-                           "key HKLM\\Software\\NWD", "  ServerName REG_SZ \"DB01\"",
-                           "program group commands: [CreateGroup(\"Stock Keeper\")]",
-                           "registered " , "font LiberationMono-Regular.ttf installed",
-                           "step: clean-up", "outcome: installed", "no restart", "exit code 0"})
+  for (const char* line :
+       {"setup.exe " SETUP_VERSION " started: ",
+        "command line: /software=STOCK \"/user=Ann Smith\"", "user: Ann Smith", "server: DB01",
+        "directory: c:\\e2estock", "step: archives", "disk 2: ", "restored 7 files (",
+        " bytes) from c:\\TEMP\\NWD\\root.cab", "key HKLM\\Software\\NWD",
+        "  ServerName REG_SZ \"DB01\"", "program group commands: [CreateGroup(\"Stock Keeper\")]",
+        "registered ", "font LiberationMono-Regular.ttf installed", "step: clean-up",
+        "outcome: installed", "no restart", "exit code 0"})
     EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
   EXPECT_TRUE(Has(text.substr(0, 24), " ")) << "each line starts with its time stamp";
 }
@@ -193,14 +201,23 @@ TEST(Unattended, VerySilentShowsNothingAndReportsByExitCodeAndLog) {
     std::vector<std::string> log_lines;
   } cases[] = {
       {"unknown switch", {"/verysilent", "/bogus"}, 2, {}},
-      {"unknown software", {"/verysilent", "/software=PAYROLL"}, 2,
+      {"unknown software",
+       {"/verysilent", "/software=PAYROLL"},
+       2,
        {"bad answers: Select a Software to Install (\"PAYROLL\" is not offered; "
-        "/software=STOCK, LEDGER)", "exit code 2"}},
-      {"no user", {"/verysilent", "/software=ledger", "/dir=" + dir}, 2,
+        "/software=STOCK, LEDGER)",
+        "exit code 2"}},
+      {"no user",
+       {"/verysilent", "/software=ledger", "/dir=" + dir},
+       2,
        {"bad answers: User Name is required"}},
-      {"bad back end", {"/verysilent", "/software=LEDGER", "/user=Bo", "/backend=oracle"}, 2,
+      {"bad back end",
+       {"/verysilent", "/software=LEDGER", "/user=Bo", "/backend=oracle"},
+       2,
        {"bad answers: Back end \"oracle\""}},
-      {"installed", {"/verysilent", "/software=LEDGER", "/user=Bo Lind", "/backend=0", "/dir=" + dir + "\\"}, 0,
+      {"installed",
+       {"/verysilent", "/software=LEDGER", "/user=Bo Lind", "/backend=0", "/dir=" + dir + "\\"},
+       0,
        {"directory: c:\\e2eledger", "back end: Paradox", "outcome: installed", "exit code 0"}},
   };
   for (const auto& c : cases) {
@@ -213,7 +230,8 @@ TEST(Unattended, VerySilentShowsNothingAndReportsByExitCodeAndLog) {
     EXPECT_EQ(RunWithoutWindows(medium, args, showed), c.code);
     EXPECT_FALSE(showed) << "/verysilent opened a window";
     const std::string text = c.log_lines.empty() ? "" : ReadFile(log);
-    for (const std::string& line : c.log_lines) EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
+    for (const std::string& line : c.log_lines)
+      EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
   }
   EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, "Software\\NWD", "User Name").value_or(""), "Bo Lind");
   EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, "Software\\NWD", "BackEnd").value_or(""), "PDX-WIN-95");
@@ -231,20 +249,29 @@ TEST(Unattended, FailuresAreLoggedWithTheirCause) {
     ForgetInstallation(dir);
     const std::string log = LogPath("volume");
     bool showed = true;
-    EXPECT_EQ(RunWithoutWindows(medium, {"/verysilent", "/software=LEDGER", "/user=Bo", "/dir=" + dir, "/log=" + log}, showed), 1u);
+    EXPECT_EQ(
+        RunWithoutWindows(
+            medium, {"/verysilent", "/software=LEDGER", "/user=Bo", "/dir=" + dir, "/log=" + log},
+            showed),
+        1u);
     const std::string text = ReadFile(log);
-    for (const char* line : {"disk 2 missing: ", "setup.002 not found",
-                             "failed: Disk 2 is missing (", "(shown as \"Registry Updation Errors !!\")",
-                             "outcome: failed: Registry Updation Errors !!", "exit code 1"})
+    for (const char* line :
+         {"disk 2 missing: ", "setup.002 not found", "failed: Disk 2 is missing (",
+          "(shown as \"Registry Updation Errors !!\")",
+          "outcome: failed: Registry Updation Errors !!", "exit code 1"})
       EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
     EXPECT_FALSE(Has(text, "step: registry")) << "the registry stage is not reached";
 
     ForgetInstallation(dir);
     const std::string media_log = LogPath("media");
-    EXPECT_EQ(RunWithoutWindows(medium, {"/verysilent", "/software=LEDGER", "/user=Bo", "/dir=" + dir,
-                                         "/media=" + elsewhere, "/log=" + media_log}, showed), 0u);
+    EXPECT_EQ(RunWithoutWindows(medium,
+                                {"/verysilent", "/software=LEDGER", "/user=Bo", "/dir=" + dir,
+                                 "/media=" + elsewhere, "/log=" + media_log},
+                                showed),
+              0u);
     const std::string media_text = ReadFile(media_log);
-    for (const std::string line : {"disk 2: " + elsewhere + "\\setup.002", std::string("exit code 0")})
+    for (const std::string line :
+         {"disk 2: " + elsewhere + "\\setup.002", std::string("exit code 0")})
       EXPECT_TRUE(Has(media_text, line)) << line << "\n" << media_text;
   }
   // A temporary folder that keeps a file of its own: the last step fails with the system's code.
@@ -256,15 +283,16 @@ TEST(Unattended, FailuresAreLoggedWithTheirCause) {
     CreateDirectoryA("C:\\TEMP\\NWD", nullptr);
     WriteFile("C:\\TEMP\\NWD\\keep.txt", "not ours");
     const std::string log = LogPath("io");
-    Process p(medium + "\\setup.exe", {"/silent", "/software=LEDGER", "/user=Bo", "/dir=" + dir, "/log=" + log}, medium);
+    Process p(medium + "\\setup.exe",
+              {"/silent", "/software=LEDGER", "/user=Bo", "/dir=" + dir, "/log=" + log}, medium);
     MsgBox box = WaitMessageBox(p.Id(), 120000);
     EXPECT_EQ(box.text, "I/O error 145.");  // /silent shows the failure as the wizard would
     Answer(box, "OK");
     ASSERT_TRUE(p.WaitExit(15000));
     EXPECT_EQ(p.ExitCode(), 1u);
     const std::string text = ReadFile(log);
-    for (const char* line : {"cannot remove c:\\TEMP\\NWD: error 145", "outcome: failed: I/O error 145 (error 145",
-                             "exit code 1"})
+    for (const char* line : {"cannot remove c:\\TEMP\\NWD: error 145",
+                             "outcome: failed: I/O error 145 (error 145", "exit code 1"})
       EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
     RemoveTree("C:\\TEMP\\NWD");
   }
@@ -277,11 +305,15 @@ TEST(Unattended, AnswerFileSwitchesOverrideAndMessages) {
   const std::string dir = "c:\\e2eledger";
   ForgetInstallation(dir);
   const std::string answers = ScratchDir("unattended-answer-file") + "\\answers.ini";
-  WriteFile(answers, "[Answers]\r\nsoftware=LEDGER\r\nuser=Bo Lind\r\norg=From File\r\ndir=" + dir + "\r\n");
+  WriteFile(answers,
+            "[Answers]\r\nsoftware=LEDGER\r\nuser=Bo Lind\r\norg=From File\r\ndir=" + dir + "\r\n");
   bool showed = true;
-  EXPECT_EQ(RunWithoutWindows(medium, {"/verysilent", "/answers=" + answers, "/org=From Switch"}, showed), 0u);
+  EXPECT_EQ(
+      RunWithoutWindows(medium, {"/verysilent", "/answers=" + answers, "/org=From Switch"}, showed),
+      0u);
   EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, "Software\\NWD", "User Name").value_or(""), "Bo Lind");
-  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, "Software\\NWD", "Organization").value_or(""), "From Switch");
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, "Software\\NWD", "Organization").value_or(""),
+            "From Switch");
 
   // Without /verysilent a refusal is shown as the wizard shows its checks.
   const struct {
@@ -295,8 +327,10 @@ TEST(Unattended, AnswerFileSwitchesOverrideAndMessages) {
   for (const auto& r : refusals) {
     Process p(medium + "\\setup.exe", r.args, medium);
     MsgBox box = WaitMessageBox(p.Id());
-    if (r.box) EXPECT_EQ(box.text, r.box);
-    else EXPECT_TRUE(Has(box.text, "Cannot read the answer file")) << box.text;
+    if (r.box)
+      EXPECT_EQ(box.text, r.box);
+    else
+      EXPECT_TRUE(Has(box.text, "Cannot read the answer file")) << box.text;
     Answer(box, "OK");
     ASSERT_TRUE(p.WaitExit(15000));
     EXPECT_EQ(p.ExitCode(), 2u);
@@ -314,9 +348,11 @@ TEST(Unattended, ClosingTheSilentWindowCancels) {
   const std::string dir = "c:\\e2eledger";
   ForgetInstallation(dir);
   const std::string log = LogPath("cancel");
-  Process p(medium + "\\setup.exe", {"/silent", "/software=LEDGER", "/user=Bo", "/dir=" + dir, "/log=" + log}, medium);
+  Process p(medium + "\\setup.exe",
+            {"/silent", "/software=LEDGER", "/user=Bo", "/dir=" + dir, "/log=" + log}, medium);
   HWND window = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA("SetupSilentWindow", nullptr)) != nullptr; }, 20000));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (window = FindWindowA("SetupSilentWindow", nullptr)) != nullptr; }, 20000));
   PostMessageA(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(p.WaitExit(120000));
   EXPECT_EQ(p.ExitCode(), 3u);

@@ -56,12 +56,14 @@ void AddKey(Snapshot& s, const std::string& path, const std::string& only_value 
     if (RegEnumValueA(key, i, name, &name_size, nullptr, &type, data, &data_size) != ERROR_SUCCESS)
       break;
     if (only_value.empty() || only_value == name)
-      s[path + " : " + name] = std::to_string(type) + " " + std::string(reinterpret_cast<char*>(data), data_size);
+      s[path + " : " + name] =
+          std::to_string(type) + " " + std::string(reinterpret_cast<char*>(data), data_size);
   }
   std::vector<std::string> subkeys;
   for (DWORD i = 0; only_value.empty(); ++i) {
     DWORD name_size = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &name_size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegEnumKeyExA(key, i, name, &name_size, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
       break;
     subkeys.push_back(name);
   }
@@ -78,7 +80,8 @@ Snapshot Machine() {
   AddKey(s, "SOFTWARE\\Borland");
   AddKey(s, kEntry);
   const std::string sys = SystemDir();
-  for (const char* lib : {"mfcans32.dll", "ntwdblib.dll", "oc30.dll", "vcf132.ocx", "stockrt.dll"}) {
+  for (const char* lib :
+       {"mfcans32.dll", "ntwdblib.dll", "oc30.dll", "vcf132.ocx", "stockrt.dll"}) {
     AddFile(s, sys + "\\" + lib);
     AddKey(s, kShared, sys + "\\" + lib);
   }
@@ -93,8 +96,10 @@ std::vector<std::string> Differences(const Snapshot& before, const Snapshot& aft
   std::vector<std::string> out;
   for (const auto& [name, value] : before) {
     auto it = after.find(name);
-    if (it == after.end()) out.push_back("-" + name);
-    else if (it->second != value) out.push_back("~" + name);
+    if (it == after.end())
+      out.push_back("-" + name);
+    else if (it->second != value)
+      out.push_back("~" + name);
   }
   for (const auto& [name, value] : after)
     if (!before.count(name)) out.push_back("+" + name);
@@ -104,7 +109,8 @@ std::vector<std::string> Differences(const Snapshot& before, const Snapshot& aft
 
 void SetCount(const std::string& library, DWORD count) {
   HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kShared, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kShared, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
             ERROR_SUCCESS);
   RegSetValueExA(key, library.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&count), sizeof count);
   RegCloseKey(key);
@@ -121,7 +127,8 @@ std::string Count(const std::string& library) {
   HKEY key;
   DWORD count = 0, size = sizeof count;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kShared, 0, KEY_READ, &key) != ERROR_SUCCESS) return "none";
-  const LONG code = RegQueryValueExA(key, library.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&count), &size);
+  const LONG code = RegQueryValueExA(key, library.c_str(), nullptr, nullptr,
+                                     reinterpret_cast<BYTE*>(&count), &size);
   RegCloseKey(key);
   return code == ERROR_SUCCESS ? std::to_string(count) : "none";
 }
@@ -143,7 +150,8 @@ std::string Medium(const std::string& name, bool uninstall) {
 
 DWORD Install(const std::string& medium) {
   Process p(medium + "\\setup.exe",
-            {"/verysilent", "/software=STOCK", "/user=Ann Smith", std::string("/dir=") + kDir}, medium);
+            {"/verysilent", "/software=STOCK", "/user=Ann Smith", std::string("/dir=") + kDir},
+            medium);
   if (!p.WaitExit(180000)) return 9999;
   return p.ExitCode();
 }
@@ -154,7 +162,9 @@ DWORD RunUninstaller(const std::vector<std::string>& args) {
   return p.ExitCode();
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 class Uninstall : public ::testing::Test {
  protected:
@@ -176,7 +186,8 @@ TEST_F(Uninstall, RemovalLeavesOnlyWhatWasThereOrWasChangedSince) {
   // Before: another program's engine configuration and its copy of a shared library.
   HKEY engine;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Borland\\Database Engine", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &engine, nullptr), ERROR_SUCCESS);
+                            KEY_ALL_ACCESS, nullptr, &engine, nullptr),
+            ERROR_SUCCESS);
   RegSetValueExA(engine, "DLLPATH", 0, REG_SZ, reinterpret_cast<const BYTE*>("c:\\other"), 9);
   RegCloseKey(engine);
   const std::string ntwdblib = SystemDir() + "\\ntwdblib.dll";
@@ -211,12 +222,14 @@ TEST_F(Uninstall, RemovalLeavesOnlyWhatWasThereOrWasChangedSince) {
   EXPECT_EQ(Differences(before, Machine()), expected);
   EXPECT_EQ(Count(oc30), "1");
   const std::string text = ReadFile(log);
-  const std::vector<std::string> lines = {"kept " + changed + ": changed since the installation",
-                                 "restored HKLM\\SOFTWARE\\Borland\\Database Engine DLLPATH",
-                                 "kept " + ntwdblib + ": 1 user left",
-                                 std::string("program group command: [DeleteGroup(\"Stock Keeper\")]"),
-                                 std::string("unregistered ") + SystemDir() + "\\vcf132.ocx",
-                                 std::string("deleted HKLM\\") + kEntry, std::string("exit code 0")};
+  const std::vector<std::string> lines = {
+      "kept " + changed + ": changed since the installation",
+      "restored HKLM\\SOFTWARE\\Borland\\Database Engine DLLPATH",
+      "kept " + ntwdblib + ": 1 user left",
+      std::string("program group command: [DeleteGroup(\"Stock Keeper\")]"),
+      std::string("unregistered ") + SystemDir() + "\\vcf132.ocx",
+      std::string("deleted HKLM\\") + kEntry,
+      std::string("exit code 0")};
   for (const std::string& line : lines) EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
   bool group_deleted = false;
   for (const std::string& command : progman.Commands())

@@ -104,10 +104,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   o.medium = DosPath(argv[1]);
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--restart") o.restart = true;
-    else if (a == "--shots" && i + 1 < argc) o.shots = DosPath(argv[++i]);
-    else if (a == "--install" && i + 1 < argc) o.install = argv[++i];
-    else return false;
+    if (a == "--restart")
+      o.restart = true;
+    else if (a == "--shots" && i + 1 < argc)
+      o.shots = DosPath(argv[++i]);
+    else if (a == "--install" && i + 1 < argc)
+      o.install = argv[++i];
+    else
+      return false;
   }
   return true;
 }

@@ -21,8 +21,8 @@ bool EndsWithPercent(const std::string& s) { return !s.empty() && s.back() == '%
 }  // namespace
 
 Wizard::Wizard(const std::string& medium)
-    : process_(std::make_unique<Process>(medium + "\\setup.exe", std::vector<std::string>{},
-                                         medium)) {}
+    : process_(
+          std::make_unique<Process>(medium + "\\setup.exe", std::vector<std::string>{}, medium)) {}
 
 HWND Wizard::Form() {
   if (!form_ || !IsWindow(form_)) form_ = WaitTopWindow(Pid(), nullptr, kFormCaption);

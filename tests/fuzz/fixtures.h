@@ -26,10 +26,10 @@ inline std::string worked_lzrw_text() { return "abcabcabc" + std::string(20, 'X'
 constexpr int32_t kWorkedTime = 0x246F63C0;
 
 struct FixtureFile {
-  std::string name;      // the file-name part: where the restore puts it (RestoreFullPath False)
+  std::string name;  // the file-name part: where the restore puts it (RestoreFullPath False)
   std::string contents;
-  int volume;            // the volume in which its data stream ends (1 or 2)
-  std::size_t end;       // offset just after its data stream in that volume
+  int volume;       // the volume in which its data stream ends (1 or 2)
+  std::size_t end;  // offset just after its data stream in that volume
 };
 
 // A fixture archive and what restoring it with rmAll and RestoreFullPath False gives.
@@ -62,7 +62,8 @@ inline std::vector<Fixture> fixtures() {
     Fixture f{"ec2_deflated", {}, {}, a.size(), {}};
     a.file("C:\\DIR\\ONE.DAT", kWorkedTime).ec2({text}, true);
     f.files.push_back({"ONE.DAT", text, 1, a.size()});
-    a.file("C:\\DIR\\SUB\\TWO.DAT", kWorkedTime).ec2({big.substr(0, 16384), big.substr(16384)}, true);
+    a.file("C:\\DIR\\SUB\\TWO.DAT", kWorkedTime)
+        .ec2({big.substr(0, 16384), big.substr(16384)}, true);
     f.files.push_back({"TWO.DAT", big, 1, a.size()});
     f.volume1 = a.end().bytes();
     out.push_back(f);

@@ -29,7 +29,8 @@ void check_color(std::string_view text) {
     const inf::ColorValue c = inf::StringToColor(text);
     check(!foreign, "a text no colour can be written as was accepted");
     if (plain && std::stoll(std::string(digits)) <= INT32_MAX)
-      check(c == inf::ColorValue(std::stoll(std::string(digits))), "decimal colour converted wrongly");
+      check(c == inf::ColorValue(std::stoll(std::string(digits))),
+            "decimal colour converted wrongly");
   } catch (const EConvertError& e) {
     check(e.Message() == "'" + std::string(text) + "' is not a valid integer value",
           "conversion error text");
@@ -45,13 +46,15 @@ void check_listed_file(const std::string& line) {
   const FolderMacros macros{"C:\\APP", "C:\\WIN", "C:\\WIN\\SYS"};
   const std::string folder = FolderPart(ExpandFolderMacros(target, macros));
   std::vector<std::string> made;
-  MakeFolderPath(folder, [](const std::string& p) { return SameText(p, "C:\\WIN"); },
-                 [&made](const std::string& p) { made.push_back(p); });
+  MakeFolderPath(
+      folder, [](const std::string& p) { return SameText(p, "C:\\WIN"); },
+      [&made](const std::string& p) { made.push_back(p); });
   std::size_t levels = 1;
   for (char c : folder) levels += (c == '\\' || c == ':');
   check(made.size() <= levels, "more folders made than the path has levels");
   for (std::size_t i = 0; i < made.size(); ++i) {
-    check(folder.compare(0, made[i].size(), made[i]) == 0, "a folder made outside the target's path");
+    check(folder.compare(0, made[i].size(), made[i]) == 0,
+          "a folder made outside the target's path");
     if (i > 0) check(made[i].size() > made[i - 1].size(), "folders not made parents first");
   }
 }
@@ -66,7 +69,8 @@ void read_software(const IniFile& ini, const std::string& key) {
   }
   for (const char* suffix : {"_Registry", "_Files"}) {
     for (const auto& line : ini.ReadSectionValues(key + suffix)) {
-      check(line.find('=') != std::string::npos && line.front() != '=', "work-list line without a name");
+      check(line.find('=') != std::string::npos && line.front() != '=',
+            "work-list line without a name");
       if (std::string_view(suffix) == "_Files") check_listed_file(line);
     }
   }

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint16_t plain = LzrwDecompress(block.get(), out1.get(), n);
   uint16_t produced = 0;
   const archive::LzrwStatus status = archive::lzrw_decode(block.get(), n, out2.get(), produced);
-  check(plain <= archive::kLzrwBlockMax && produced <= archive::kLzrwBlockMax, "result beyond 32783");
+  check(plain <= archive::kLzrwBlockMax && produced <= archive::kLzrwBlockMax,
+        "result beyond 32783");
   check(plain == produced, "LzrwDecompress and lzrw_decode disagree on the size");
   check(std::memcmp(out1.get(), out2.get(), produced) == 0, "the two entry points disagree");
   check(std::memcmp(block.get(), data, size) == 0, "the block was changed");
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (ok && ref.status != fuzz::ReferenceResult::Bad) {
     check(ref.out.size() == produced, "decoded size differs from the block layout");
-    check(produced == 0 || std::memcmp(ref.out.data(), out2.get(), produced) == 0, "decoded bytes differ");
+    check(produced == 0 || std::memcmp(ref.out.data(), out2.get(), produced) == 0,
+          "decoded bytes differ");
   }
   return 0;
 }

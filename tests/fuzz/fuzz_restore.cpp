@@ -34,7 +34,8 @@ void check_pass(const fuzz::RestoreOutcome& o, const fuzz::RestoreInput& in, int
   if (o.kind == fuzz::RestoreOutcome::Result) check(o.final_event, "no closing progress event");
   if (o.result) check(o.boxes.empty(), "an error box for a successful restore");
   const auto escaped = g_sandbox->escaped();
-  for (const auto& e : escaped) std::fprintf(stderr, "fuzz_restore: outside the target: %s\n", e.c_str());
+  for (const auto& e : escaped)
+    std::fprintf(stderr, "fuzz_restore: outside the target: %s\n", e.c_str());
   check(escaped.empty(), "something was created outside the target folder");
 }
 

@@ -39,7 +39,8 @@ void encoder_round_trip(std::string_view data) {
   encoder.Encode(reinterpret_cast<const uint8_t*>(data.data()), n, block);
   check(!block.empty() && block.size() <= n + 1, "encoded block longer than the stored form");
   uint16_t produced = 0;
-  const auto status = archive::lzrw_decode(block.data(), uint16_t(block.size()), out.data(), produced);
+  const auto status =
+      archive::lzrw_decode(block.data(), uint16_t(block.size()), out.data(), produced);
   check(status == archive::LzrwStatus::Ok, "the decoder refuses an encoded block");
   check(produced == n && (n == 0 || std::memcmp(out.data(), data.data(), n) == 0),
         "an encoded block decodes to other bytes");
@@ -57,7 +58,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fs::create_directories(g_dir);
   check(chdir(g_dir.c_str()) == 0, "cannot enter the work folder");
   fuzz_guard::allow_writes_under(g_dir.string());
-  std::atexit([] { std::error_code ec; fs::remove_all(g_dir, ec); });
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(g_dir, ec);
+  });
   return 0;
 }
 
@@ -70,11 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.method = (data[0] & 1) ? archive::Method::Lzrw : archive::Method::Zlib;
   options.level = ((data[0] >> 1) & 15) % 10;
   options.file_list = (data[0] & 0x20) != 0;
-  if (data[1] >= 128) options.volume_size = archive::min_volume_size(options.method) + (data[1] - 128) * 97;
+  if (data[1] >= 128)
+    options.volume_size = archive::min_volume_size(options.method) + (data[1] - 128) * 97;
 
   const auto cut = rest.find("||");
-  const std::string contents[2] = {std::string(rest.substr(0, cut)),
-                                   cut == std::string_view::npos ? "" : std::string(rest.substr(cut + 2))};
+  const std::string contents[2] = {
+      std::string(rest.substr(0, cut)),
+      cut == std::string_view::npos ? "" : std::string(rest.substr(cut + 2))};
   std::error_code ec;
   fs::remove_all(g_dir / "in", ec);
   fs::remove_all(g_dir / "cab", ec);
@@ -83,26 +89,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<archive::SourceFile> files;
   for (int i = 0; i < 2; ++i) {
     const fs::path p = g_dir / "in" / ("F" + std::to_string(i) + ".DAT");
-    std::ofstream(p, std::ios::binary).write(contents[i].data(), std::streamsize(contents[i].size()));
+    std::ofstream(p, std::ios::binary)
+        .write(contents[i].data(), std::streamsize(contents[i].size()));
     files.push_back({"C:\\SUB\\F" + std::to_string(i) + ".DAT", p.string(), contents[i].size(),
                      fuzz::kWorkedTime + i * 2});
   }
 
   fuzz_guard::Armed armed;
-  const auto volumes = archive::write_archive((g_dir / "cab" / "setup.cab").string(), files, options);
+  const auto volumes =
+      archive::write_archive((g_dir / "cab" / "setup.cab").string(), files, options);
   for (const auto& v : volumes)
-    if (options.volume_size > 0) check(int64_t(fs::file_size(v)) <= options.volume_size, "a volume above its size");
+    if (options.volume_size > 0)
+      check(int64_t(fs::file_size(v)) <= options.volume_size, "a volume above its size");
   fuzz::RestoreSettings settings;
   settings.ok_answers = int(volumes.size()) - 1;
   const fs::path out = g_dir / "out";
   fs::remove_all(out, ec);
   const auto o = fuzz::run_restore((g_dir / "cab" / "setup.cab").string(), out.string(), settings);
-  check(o.kind == fuzz::RestoreOutcome::Result && o.result, "the restore of a written archive failed");
+  check(o.kind == fuzz::RestoreOutcome::Result && o.result,
+        "the restore of a written archive failed");
   check(o.prompts == settings.ok_answers, "one volume prompt per further volume");
   for (int i = 0; i < 2; ++i) {
     const fs::path p = out / ("F" + std::to_string(i) + ".DAT");
     check(read_all(p) == contents[i], "restored contents differ");
-    check(archive::file_dos_time(p.string()) == fuzz::kWorkedTime + i * 2, "restored date-time differs");
+    check(archive::file_dos_time(p.string()) == fuzz::kWorkedTime + i * 2,
+          "restored date-time differs");
   }
   return 0;
 }

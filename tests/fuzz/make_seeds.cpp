@@ -39,7 +39,8 @@ void lzrw_seeds(const std::string& dir) {
 // Whole zlib streams of every block kind: stored, fixed, dynamic, long and short matches.
 void inflate_seeds(const std::string& dir) {
   Bytes text;
-  for (int i = 0; i < 3000; ++i) text.push_back(uint8_t("setup copies the files; "[i % 24] + (i % 331 == 0)));
+  for (int i = 0; i < 3000; ++i)
+    text.push_back(uint8_t("setup copies the files; "[i % 24] + (i % 331 == 0)));
   const std::pair<const char*, Bytes> inputs[] = {
       {"text", text}, {"empty", {}}, {"run", Bytes(2000, 'z')}, {"ab", of("abababababababab")}};
   for (const auto& [name, data] : inputs)
@@ -55,7 +56,8 @@ void inflate_seeds(const std::string& dir) {
         deflate(&s, Z_FINISH);
         z.resize(s.total_out);
         deflateEnd(&s);
-        write(dir, std::string(name) + "_" + std::to_string(strategy) + "_" + std::to_string(level), z);
+        write(dir, std::string(name) + "_" + std::to_string(strategy) + "_" + std::to_string(level),
+              z);
       }
 }
 
@@ -82,14 +84,16 @@ void restore_seeds(const std::string& dir) {
 }
 
 void inf_seeds(const std::string& dir) {
-  write(dir, "sample", of("[Softwares]\r\nSoftware 1=SW1\r\nTools=A=B\r\nExtra=\r\n\r\n"
-                          "[SW1_Setup]\r\nSoftware=Demo\r\nVersion=Version 1.0\r\n"
-                          "RegisteredTo= \"Someone\" \r\nCompany='Maker'\r\nExecutable=demo.exe\r\n"
-                          "InstallDirectory=c:\\demo\r\nServerName=srv\r\nFromColor=clred\r\n"
-                          "ToColor=$0000FF\r\n\r\n[SW1_Registry]\r\nPath=\"c:\\data\"\r\nEmpty=\r\n"
-                          "path=second\r\n\r\n[SW1_Files]\r\nf1=%INSDIR%\\a.txt\r\n; comment\r\n"
-                          "[B_Setup]\r\nSoftware=Other\r\nFromColor=16711680\r\nToColor=\r\n"));
-  write(dir, "colors", of("[Softwares]\nx=K\n[K_Setup]\nFromColor=  -2147483648\nToColor=clInfoBk\n"));
+  write(dir, "sample",
+        of("[Softwares]\r\nSoftware 1=SW1\r\nTools=A=B\r\nExtra=\r\n\r\n"
+           "[SW1_Setup]\r\nSoftware=Demo\r\nVersion=Version 1.0\r\n"
+           "RegisteredTo= \"Someone\" \r\nCompany='Maker'\r\nExecutable=demo.exe\r\n"
+           "InstallDirectory=c:\\demo\r\nServerName=srv\r\nFromColor=clred\r\n"
+           "ToColor=$0000FF\r\n\r\n[SW1_Registry]\r\nPath=\"c:\\data\"\r\nEmpty=\r\n"
+           "path=second\r\n\r\n[SW1_Files]\r\nf1=%INSDIR%\\a.txt\r\n; comment\r\n"
+           "[B_Setup]\r\nSoftware=Other\r\nFromColor=16711680\r\nToColor=\r\n"));
+  write(dir, "colors",
+        of("[Softwares]\nx=K\n[K_Setup]\nFromColor=  -2147483648\nToColor=clInfoBk\n"));
 }
 
 void roundtrip_seeds(const std::string& dir) {
@@ -109,7 +113,10 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   const std::pair<const char*, void (*)(const std::string&)> sets[] = {
-      {"lzrw", lzrw_seeds}, {"inflate", inflate_seeds}, {"restore", restore_seeds}, {"inf", inf_seeds},
+      {"lzrw", lzrw_seeds},
+      {"inflate", inflate_seeds},
+      {"restore", restore_seeds},
+      {"inf", inf_seeds},
       {"roundtrip", roundtrip_seeds}};
   for (const auto& [name, make] : sets) {
     const std::string dir = out + "/" + name;

@@ -23,7 +23,9 @@ bool g_armed = false;
 
 }  // namespace
 
-void allow_writes_under(const std::string& root) { g_root = real_location(AT_FDCWD, root.c_str(), true); }
+void allow_writes_under(const std::string& root) {
+  g_root = real_location(AT_FDCWD, root.c_str(), true);
+}
 int refused_calls() { return g_refused; }
 void set_abort_on_violation(bool on) { g_abort = on; }
 void set_armed(bool on) { g_armed = on; }
@@ -135,9 +137,7 @@ int __real_renameat(int fromfd, const char* from, int tofd, const char* to);
 int __real_utimensat(int dirfd, const char* path, const struct timespec times[2], int flags);
 int __real_truncate(const char* path, off_t length);
 
-static bool writes(int flags) {
-  return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
-}
+static bool writes(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0; }
 
 // Where an open lands: through a link at the name unless the flags forbid following it.
 static bool follows(int flags) {
@@ -153,7 +153,8 @@ int __wrap_open(const char* path, int flags, ...) {
   va_start(ap, flags);
   const mode_t mode = mode_arg(flags, ap);
   va_end(ap);
-  if (writes(flags) && !fuzz_guard::inside_root_at(AT_FDCWD, path, follows(flags))) return refuse("open", path);
+  if (writes(flags) && !fuzz_guard::inside_root_at(AT_FDCWD, path, follows(flags)))
+    return refuse("open", path);
   return __real_open(path, flags, mode);
 }
 
@@ -162,7 +163,8 @@ int __wrap_openat(int dirfd, const char* path, int flags, ...) {
   va_start(ap, flags);
   const mode_t mode = mode_arg(flags, ap);
   va_end(ap);
-  if (writes(flags) && !fuzz_guard::inside_root_at(dirfd, path, follows(flags))) return refuse("openat", path);
+  if (writes(flags) && !fuzz_guard::inside_root_at(dirfd, path, follows(flags)))
+    return refuse("openat", path);
   return __real_openat(dirfd, path, flags, mode);
 }
 
@@ -180,10 +182,13 @@ static int guarded_mkdir(int dirfd, const char* path, mode_t mode) {
 }
 
 int __wrap_mkdir(const char* path, mode_t mode) { return guarded_mkdir(AT_FDCWD, path, mode); }
-int __wrap_mkdirat(int dirfd, const char* path, mode_t mode) { return guarded_mkdir(dirfd, path, mode); }
+int __wrap_mkdirat(int dirfd, const char* path, mode_t mode) {
+  return guarded_mkdir(dirfd, path, mode);
+}
 
 int __wrap_unlink(const char* path) {
-  return fuzz_guard::inside_root_at(AT_FDCWD, path, false) ? __real_unlink(path) : refuse("unlink", path);
+  return fuzz_guard::inside_root_at(AT_FDCWD, path, false) ? __real_unlink(path)
+                                                           : refuse("unlink", path);
 }
 
 int __wrap_unlinkat(int dirfd, const char* path, int flags) {

@@ -12,9 +12,7 @@ namespace fs = std::filesystem;
 namespace fuzz {
 namespace {
 
-std::string with_separator(const fs::path& p) {
-  return (p / "").string();
-}
+std::string with_separator(const fs::path& p) { return (p / "").string(); }
 
 void write_file(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -65,7 +63,8 @@ void Sandbox::plant_links() {
 std::vector<std::string> Sandbox::escaped() const {
   std::vector<std::string> out;
   const fs::path root(root_);
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
     const std::string rel = it->path().lexically_relative(root).generic_string();
     const bool ours = rel == "src" || rel == "src/setup.cab" || rel == "src/setup.002" ||
                       rel == "out" || rel == "out/t" || rel.rfind("out/t/", 0) == 0;
@@ -97,7 +96,7 @@ RestoreOutcome run_restore(const std::string& archive, const std::string& target
   };
   int answers = settings.ok_answers;
   b.MessageDialog = [&o, &answers](const std::string& text, archive::MessageKind kind,
-                                archive::MessageButtons) {
+                                   archive::MessageButtons) {
     if (kind == archive::MessageKind::Error) {
       o.boxes.push_back(text);
       return archive::MessageResult::Ok;

@@ -47,20 +47,20 @@ class Sandbox {
 struct RestoreOutcome {
   enum Kind { Result, Threw } kind = Result;
   bool result = false;
-  std::string message;          // the exception's message when it threw
+  std::string message;             // the exception's message when it threw
   bool foreign_exception = false;  // something not derived from the base class left Restore
   std::vector<std::string> boxes;  // texts of the error boxes shown
-  int prompts = 0;              // volume prompts asked
-  int chunks = 0;               // calls of ProcessMessages: one per chunk read
+  int prompts = 0;                 // volume prompts asked
+  int chunks = 0;                  // calls of ProcessMessages: one per chunk read
   int progress_events = 0;
   bool percent_in_range = true;
-  bool final_event = false;     // the closing progress event ("" and 100) came
+  bool final_event = false;  // the closing progress event ("" and 100) came
 };
 
 struct RestoreSettings {
   TRestoreMode mode = rmAll;
   bool full_path = false;
-  int ok_answers = 1;  // volume prompts answered OK before the answer becomes Cancel
+  int ok_answers = 1;              // volume prompts answered OK before the answer becomes Cancel
   bool need_disk_handler = false;  // answer through OnNeedDisk instead of the built-in prompt
 };
 

@@ -32,8 +32,12 @@ TEST(FuzzRegress, ZeroByteInStoredNameFailsTheFileInsteadOfLeavingTheFolder) {
       EXPECT_FALSE(archive::target_path("D:\\APP\\", name, full).has_value());
 
       ArchiveBuilder a;
-      a.header("", 3).file("C:\\GOOD.TXT", fuzz::kWorkedTime).ec2({"ok"}, false)
-          .file(name, fuzz::kWorkedTime).ec2({"abc"}, false).end();
+      a.header("", 3)
+          .file("C:\\GOOD.TXT", fuzz::kWorkedTime)
+          .ec2({"ok"}, false)
+          .file(name, fuzz::kWorkedTime)
+          .ec2({"abc"}, false)
+          .end();
       fuzz::Sandbox box;
       fuzz::RestoreSettings s;
       s.full_path = full;

@@ -34,13 +34,13 @@ TEST(FilesEntryTest, MakeFolderPathRefusesWhatTheInstallerRefuses) {
     bool ok;
     std::vector<std::string> created;
   } cases[] = {
-      {"", false, {}},                                       // bare file name
-      {"data\\", false, {}},                                 // relative, missing level
-      {"c:\\stock\\data\\", true, {"c:\\stock\\data"}},      // parent exists
+      {"", false, {}},                                   // bare file name
+      {"data\\", false, {}},                             // relative, missing level
+      {"c:\\stock\\data\\", true, {"c:\\stock\\data"}},  // parent exists
       {"c:\\new\\deep\\", true, {"c:\\new", "c:\\new\\deep"}},
       {"c:\\", true, {}},
-      {"ab\\cd\\", true, {"ab\\cd"}},                        // levels of 2 characters stop the climb
-      {"\\top\\", true, {"\\top"}},                          // root of the current drive
+      {"ab\\cd\\", true, {"ab\\cd"}},  // levels of 2 characters stop the climb
+      {"\\top\\", true, {"\\top"}},    // root of the current drive
       {"x\\data\\", true, {"x\\data"}},
   };
   const std::set<std::string> existing{"c:\\stock"};

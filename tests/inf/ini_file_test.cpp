@@ -52,9 +52,9 @@ TEST(IniFileTest, ReadStringFollowsTheProfileRules) {
       {"SW1_Setup", "Lone", "d", "\""},                 // one mark is no pair
       {"SW1_Setup", "Empty", "d", ""},                  // present and empty: not the default
       {"SW1_Setup", "Blank", "d", ""},
-      {"SW1_Setup", "TWICE", "d", "first"},             // first entry of a name wins
-      {"SW1_Setup", "NoEquals", "d", "d"},              // no value: the default
-      {"SW1_Setup", ";Software", "d", "d"},             // comments are no entries
+      {"SW1_Setup", "TWICE", "d", "first"},  // first entry of a name wins
+      {"SW1_Setup", "NoEquals", "d", "d"},   // no value: the default
+      {"SW1_Setup", ";Software", "d", "d"},  // comments are no entries
       {"SW1_Setup", "Missing", "d", "d"},
       {"NoSuchSection", "Software", "dflt", "dflt"},
       {"SW1_Registry", "Path", "", "c:\\data"},
@@ -88,7 +88,8 @@ TEST(CaseFoldTest, Cp1252PairsEveryLetterWithItsOtherCase) {
   for (int c = 'A'; c <= 'Z'; ++c) pairs.emplace_back(c, c + 32);
   for (int c = 0xC0; c <= 0xDE; ++c)
     if (c != 0xD7) pairs.emplace_back(c, c + 32);
-  for (auto p : {std::pair{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}}) pairs.push_back(p);
+  for (auto p : {std::pair{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}})
+    pairs.push_back(p);
   std::vector<int> want(256);
   for (int c = 0; c < 256; ++c) want[c] = c;
   for (auto [upper, lower] : pairs) want[upper] = lower;
@@ -141,9 +142,15 @@ TEST(IniFileTest, RepeatedSectionHeaderBlocksAreNotSeen) {
 TEST(IniFileTest, AccentedNamesMatchInEitherCase) {
   // Code page 1252: "[\xC9T\xC9]" is ÉTÉ, "\x8A" Š, "\x9F" Ÿ.
   const IniFile ini = IniFile::FromText(
-      "[\xC9t\xC9]\n\x8Akoda=1\n\x9F" "es=2\nStra\xDF" "e=3\n[\xE9T\xE9]\nlater=4\n");
+      "[\xC9t\xC9]\n\x8Akoda=1\n\x9F"
+      "es=2\nStra\xDF"
+      "e=3\n[\xE9T\xE9]\nlater=4\n");
   EXPECT_EQ(ini.ReadString("\xE9T\xE9", "\x9Akoda", ""), "1");
-  EXPECT_EQ(ini.ReadString("\xC9T\xC9", "\xFF" "ES", ""), "2");
+  EXPECT_EQ(ini.ReadString("\xC9T\xC9",
+                           "\xFF"
+                           "ES",
+                           ""),
+            "2");
   EXPECT_EQ(ini.ReadString("\xC9T\xC9", "STRASSE", "none"), "none");  // ß has no capital
   EXPECT_EQ(ini.ReadString("\xE9t\xE9", "later", "none"), "none");    // a repeated header
   EXPECT_EQ(ini.RepeatedSections(), (std::vector<std::string>{"\xE9T\xE9"}));
@@ -161,9 +168,7 @@ TEST(IniFileTest, LoadSaysWhyAFileCannotBeRead) {
 
 TEST(IniFileTest, LoadReadsAFileAndReportsAMissingOne) {
   const auto path = std::filesystem::temp_directory_path() / "inf_test_load.inf";
-  {
-    std::ofstream(path, std::ios::binary) << "[Softwares]\nOne=K1\n";
-  }
+  { std::ofstream(path, std::ios::binary) << "[Softwares]\nOne=K1\n"; }
   const auto ini = IniFile::Load(path.string());
   ASSERT_TRUE(ini.has_value());
   EXPECT_EQ(ini->ReadString("softwares", "one", ""), "K1");

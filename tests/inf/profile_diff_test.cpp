@@ -34,7 +34,8 @@ struct Profile {
 
   std::vector<std::string> SectionNames() const {
     std::vector<char> buffer(1 << 20);
-    const DWORD n = GetPrivateProfileSectionNamesA(buffer.data(), DWORD(buffer.size()), path.c_str());
+    const DWORD n =
+        GetPrivateProfileSectionNamesA(buffer.data(), DWORD(buffer.size()), path.c_str());
     return ZeroList(buffer, n);
   }
   // The name list as the reader's 8192-byte buffer takes it.
@@ -46,7 +47,8 @@ struct Profile {
   }
   std::string Value(const std::string& section, const std::string& name, const char* def) const {
     char buffer[IniFile::kValueMax + 1] = {};
-    GetPrivateProfileStringA(section.c_str(), name.c_str(), def, buffer, sizeof buffer, path.c_str());
+    GetPrivateProfileStringA(section.c_str(), name.c_str(), def, buffer, sizeof buffer,
+                             path.c_str());
     return buffer;
   }
   std::vector<std::string> SectionLines(const std::string& section) const {
@@ -59,13 +61,36 @@ struct Profile {
 
 // Pieces the files are made of: names that differ only in case (also in accented letters),
 // blanks, quotes, empty and long values.
-const char* const kSectionNames[] = {"Softwares", "SOFTWARES", "sw1_Setup", "SW1_SETUP",
-                                     "\xC9t\xE9", "\xE9T\xC9", "\x8A" "koda", "\x9A" "KODA",
-                                     "a b", "Files"};
-const char* const kNames[] = {"Software", "software", "SOFTWARE", "Version", "\xC0la", "\xE0LA",
-                              "\x9F" "es", "\xFF" "ES", "Stra\xDF" "e", "x y", "1", "Path"};
-const char* const kValues[] = {"", "v", "Stock Manager", "\"quoted\"", "'single'", "\"mixed'",
-                               "\"", "a=b", "\xE9t\xE9", "c:\\data", "  inner  blanks  "};
+const char* const kSectionNames[] = {"Softwares",
+                                     "SOFTWARES",
+                                     "sw1_Setup",
+                                     "SW1_SETUP",
+                                     "\xC9t\xE9",
+                                     "\xE9T\xC9",
+                                     "\x8A"
+                                     "koda",
+                                     "\x9A"
+                                     "KODA",
+                                     "a b",
+                                     "Files"};
+const char* const kNames[] = {"Software",
+                              "software",
+                              "SOFTWARE",
+                              "Version",
+                              "\xC0la",
+                              "\xE0LA",
+                              "\x9F"
+                              "es",
+                              "\xFF"
+                              "ES",
+                              "Stra\xDF"
+                              "e",
+                              "x y",
+                              "1",
+                              "Path"};
+const char* const kValues[] = {
+    "",   "v",   "Stock Manager", "\"quoted\"", "'single'",         "\"mixed'",
+    "\"", "a=b", "\xE9t\xE9",     "c:\\data",   "  inner  blanks  "};
 
 class FileMaker {
  public:
@@ -99,7 +124,7 @@ class FileMaker {
     switch (Pick(10)) {
       case 0:
       case 1: return Blanks() + "[" + Blanks() + Any(kSectionNames) + Blanks() + "]" + Blanks();
-      case 2: return Blanks() + Any(kNames);                         // no "="
+      case 2: return Blanks() + Any(kNames);  // no "="
       case 3: return "";
       case 4: return "; " + Any(kNames) + "=commented";
       default: return Blanks() + Any(kNames) + Blanks() + "=" + Blanks() + Value() + Blanks();
@@ -121,7 +146,8 @@ class FileMaker {
 //    format has no use for it. The generated files hold none.
 CaseFold AsciiFold() {
   CaseFold::Table t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+  for (int i = 0; i < 256; ++i)
+    t[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
   return CaseFold(t);
 }
 const CaseFold kAsciiFold = AsciiFold();
@@ -181,11 +207,13 @@ TEST_F(ProfileDiffTest, GeneratedFilesReadAsTheSystemReadsThem) {
       if (ours == theirs) return;
       ++differences;
       ADD_FAILURE() << "seed " << seed << ": " << what << "\n  ours:   " << Show(ours)
-                    << "\n  system: " << Show(theirs) << "\nfile:\n" << ShowFile(text);
+                    << "\n  system: " << Show(theirs) << "\nfile:\n"
+                    << ShowFile(text);
     };
     note("section names", ini.ReadSectionNames(), profile.SectionNames());
     for (const char* section : kSectionNames) {
-      note(std::string("names of ") + Show(section), ini.ReadSection(section), profile.Names(section));
+      note(std::string("names of ") + Show(section), ini.ReadSection(section),
+           profile.Names(section));
       for (const char* name : kNames) {
         const std::string ours = ini.ReadString(section, name, "<default>");
         const std::string theirs = profile.Value(section, name, "<default>");
@@ -208,7 +236,8 @@ TEST_F(ProfileDiffTest, TheWholeSectionReadGivesTheSystemsLines) {
       const auto theirs = profile.SectionLines(section);
       if (ours != theirs)
         ADD_FAILURE() << "seed " << seed << " " << Show(section) << "\n  ours:   " << Show(ours)
-                      << "\n  system: " << Show(theirs) << "\n" << ShowFile(text);
+                      << "\n  system: " << Show(theirs) << "\n"
+                      << ShowFile(text);
     }
   }
 }

@@ -38,7 +38,8 @@ class FakeRun : public install::InstallProgress {
   TBackupFile backup;
 
   void Reach(const install::Milestone& milestone) override {
-    if (milestone.task) events.push_back("task " + std::to_string(static_cast<int>(*milestone.task)));
+    if (milestone.task)
+      events.push_back("task " + std::to_string(static_cast<int>(*milestone.task)));
     events.push_back("bar " + std::to_string(milestone.main_bar));
   }
   void ProcessMessages() override { events.push_back("messages"); }

@@ -17,7 +17,8 @@ using enginetest::WriteFile;
 class ListedFiles : public ::testing::Test {
  protected:
   ListedFiles() {
-    for (const char* folder : {"inst", "win", "sys", "src"}) CreateDirectoryA((root / folder).c_str(), nullptr);
+    for (const char* folder : {"inst", "win", "sys", "src"})
+      CreateDirectoryA((root / folder).c_str(), nullptr);
     for (const char* name : {"stock.dat", "stockrt.dll", "inststock.ini", "x.dat", "noeq.dat"}) {
       WriteFile(root / "src" + "\\" + name, std::string("new ") + name);
     }
@@ -29,13 +30,9 @@ class ListedFiles : public ::testing::Test {
 
 TEST_F(ListedFiles, MacrosExpandOnlyAtTheStartAndFoldersAreMade) {
   WriteFile(root / "sys\\stockrt.dll", "older");
-  install::CopyListedFiles({"1=%insdir%\\data\\stock.dat",
-                            "2=%SYSDIR%\\stockrt.dll",
-                            "3=%INSDIR%stock.ini",
-                            "4=" + root.path() + "\\%INSDIR%\\x.dat",
-                            "5=%WinDir%\\deep\\er\\x.dat",
-                            "   ",
-                            " %INSDIR%\\noeq.dat "},
+  install::CopyListedFiles({"1=%insdir%\\data\\stock.dat", "2=%SYSDIR%\\stockrt.dll",
+                            "3=%INSDIR%stock.ini", "4=" + root.path() + "\\%INSDIR%\\x.dat",
+                            "5=%WinDir%\\deep\\er\\x.dat", "   ", " %INSDIR%\\noeq.dat "},
                            folders);
   struct Case {
     std::string target, content;
@@ -45,7 +42,7 @@ TEST_F(ListedFiles, MacrosExpandOnlyAtTheStartAndFoldersAreMade) {
       {root / "inststock.ini", "new inststock.ini"},   // no "\" after the macro: the name grows
       {root / "%INSDIR%\\x.dat", "new x.dat"},         // macro not at the start stays
       {root / "win\\deep\\er\\x.dat", "new x.dat"},
-      {root / "inst\\noeq.dat", "new noeq.dat"},       // a line without "=" is all target
+      {root / "inst\\noeq.dat", "new noeq.dat"},  // a line without "=" is all target
   };
   for (const Case& c : cases) EXPECT_EQ(ReadFile(c.target), c.content) << c.target;
 }
@@ -103,7 +100,8 @@ std::string StageLibrary(const ScratchFolder& dir, const std::string& kind) {
 }
 
 TEST(RegisterServerLibrary, RegistersOrRaisesTheRightError) {
-  ScratchFolder ok_dir("regok"), fail_dir("regfail"), none_dir("regnone"), missing_dir("regmissing");
+  ScratchFolder ok_dir("regok"), fail_dir("regfail"), none_dir("regnone"),
+      missing_dir("regmissing");
   std::string ok = StageLibrary(ok_dir, "ok");
   EXPECT_NO_THROW(install::RegisterServerLibrary(ok));
   EXPECT_TRUE(Exists(ok + ".registered"));
@@ -114,7 +112,8 @@ TEST(RegisterServerLibrary, RegistersOrRaisesTheRightError) {
       {StageLibrary(fail_dir, "fail"), "OLE error a0041234"},
       {StageLibrary(none_dir, "noentry"),
        "Win32 Error.  Code: 127.\n" + sys::SysErrorMessage(ERROR_PROC_NOT_FOUND)},
-      {missing_dir / "oc30.dll", sys::SysErrorMessage(ERROR_MOD_NOT_FOUND) + ": " + (missing_dir / "oc30.dll")},
+      {missing_dir / "oc30.dll",
+       sys::SysErrorMessage(ERROR_MOD_NOT_FOUND) + ": " + (missing_dir / "oc30.dll")},
   };
   for (const Case& c : cases) {
     try {

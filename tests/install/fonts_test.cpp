@@ -17,16 +17,11 @@ using enginetest::ScratchFolder;
 
 TEST(FontList, OrdinaryMatchingFilesInAlphabeticalOrder) {
   std::vector<sys::FolderEntry> entries = {
-      {"Zeta.fot", FILE_ATTRIBUTE_NORMAL},
-      {"b.TTF", FILE_ATTRIBUTE_ARCHIVE},
-      {"a.fon", FILE_ATTRIBUTE_READONLY},
-      {"hidden.ttf", FILE_ATTRIBUTE_HIDDEN},
-      {"system.fnt", FILE_ATTRIBUTE_SYSTEM},
-      {"folder.ttf", FILE_ATTRIBUTE_DIRECTORY},
-      {"c.fnt", FILE_ATTRIBUTE_NORMAL},
-      {"notes.txt", FILE_ATTRIBUTE_NORMAL},
-      {"d.ttfx", FILE_ATTRIBUTE_NORMAL},
-      {"ttf", FILE_ATTRIBUTE_NORMAL},
+      {"Zeta.fot", FILE_ATTRIBUTE_NORMAL},   {"b.TTF", FILE_ATTRIBUTE_ARCHIVE},
+      {"a.fon", FILE_ATTRIBUTE_READONLY},    {"hidden.ttf", FILE_ATTRIBUTE_HIDDEN},
+      {"system.fnt", FILE_ATTRIBUTE_SYSTEM}, {"folder.ttf", FILE_ATTRIBUTE_DIRECTORY},
+      {"c.fnt", FILE_ATTRIBUTE_NORMAL},      {"notes.txt", FILE_ATTRIBUTE_NORMAL},
+      {"d.ttfx", FILE_ATTRIBUTE_NORMAL},     {"ttf", FILE_ATTRIBUTE_NORMAL},
   };
   EXPECT_EQ(sys::FilterFolderEntries(entries, sys::kFontMask),
             (std::vector<std::string>{"a.fon", "b.TTF", "c.fnt", "Zeta.fot"}));

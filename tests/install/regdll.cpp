@@ -9,9 +9,9 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
   return static_cast<HRESULT>(REGDLL_FAIL);
 #else
   HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&DllRegisterServer), &self);
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCSTR>(&DllRegisterServer), &self);
   char path[MAX_PATH + 32];
   DWORD length = GetModuleFileNameA(self, path, MAX_PATH);
   lstrcpyA(path + length, ".registered");
@@ -27,9 +27,9 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer() {
   return static_cast<HRESULT>(REGDLL_FAIL);
 #else
   HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&DllUnregisterServer), &self);
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCSTR>(&DllUnregisterServer), &self);
   char path[MAX_PATH + 32];
   DWORD length = GetModuleFileNameA(self, path, MAX_PATH);
   lstrcpyA(path + length, ".registered");

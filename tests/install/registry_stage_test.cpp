@@ -247,11 +247,14 @@ Values Flatten(const std::vector<install::RegValue>& values) {
 
 TEST(ProductValues, FixedValuesThenServerOnlyForMicrosoftSql) {
   install::InstallRequest product = SampleProduct();
-  EXPECT_EQ(Flatten(install::ProductValues(product)),
-            (Values{{"Application Name", "Stock 2.1"}, {"User Name", "Ann Example"},
-                    {"Organization", "Example Org"}, {"CompanyName", "NWD Ltd"},
-                    {"InstallPath", "c:\\stock"}, {"BackEnd", "SQL-WIN-95"},
-                    {"ServerName", "dbhost"}, {"HostName", "dbhost"}}));
+  EXPECT_EQ(Flatten(install::ProductValues(product)), (Values{{"Application Name", "Stock 2.1"},
+                                                              {"User Name", "Ann Example"},
+                                                              {"Organization", "Example Org"},
+                                                              {"CompanyName", "NWD Ltd"},
+                                                              {"InstallPath", "c:\\stock"},
+                                                              {"BackEnd", "SQL-WIN-95"},
+                                                              {"ServerName", "dbhost"},
+                                                              {"HostName", "dbhost"}}));
   const char* codes[] = {"PDX-WIN-95", "MSA-WIN-95", "INT-WIN-95"};
   for (int index = 0; index < 3; ++index) {
     product.back_end_index = index;
@@ -266,14 +269,14 @@ TEST(ProductValues, TitleAndRegistryLines) {
   product.software_name = " Stock\t";
   product.version = "";
   product.server_name = "";
-  product.registry_lines = {"  InstallPath=d:\\data \t", "Options=a=b", "Mode=", "", " \t ",
-                            "Key = spaced "};
+  product.registry_lines = {
+      "  InstallPath=d:\\data \t", "Options=a=b", "Mode=", "", " \t ", "Key = spaced "};
   Values values = Flatten(install::ProductValues(product));
   EXPECT_EQ(values[0].second, "Stock");
   EXPECT_EQ(values[6], (std::pair<std::string, std::string>{"ServerName", ""}));
-  EXPECT_EQ(Values(values.begin() + 8, values.end()),
-            (Values{{"InstallPath", "d:\\data"}, {"Options", "a=b"}, {"Mode", ""},
-                    {"Key ", " spaced"}}));
+  EXPECT_EQ(
+      Values(values.begin() + 8, values.end()),
+      (Values{{"InstallPath", "d:\\data"}, {"Options", "a=b"}, {"Mode", ""}, {"Key ", " spaced"}}));
 }
 
 TEST(ProductRegistration, LaterEntriesWinAndStaleServerValuesStay) {

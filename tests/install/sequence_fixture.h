@@ -58,8 +58,7 @@ class Sequence : public ::testing::Test {
   void StageLibraries() {
     for (const char* name : {"oc30.dll", "vcf132.ocx"}) {
       std::string kind = name == std::string("oc30.dll") ? oc30_kind : "ok";
-      CopyInto(ExeFolder() + "\\regdlls\\" + kind + "\\" + name,
-                           root / "stage\\" + name);
+      CopyInto(ExeFolder() + "\\regdlls\\" + kind + "\\" + name, root / "stage\\" + name);
     }
   }
   // setup.cab holding root.cab (program, libraries, a font) and engine.cab, plus extras.

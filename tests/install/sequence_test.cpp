@@ -11,14 +11,14 @@
 namespace {
 
 using enginetest::Exists;
+using enginetest::kTempFolder;
 using enginetest::ReadFile;
 using enginetest::Sequence;
 using enginetest::WriteFile;
-using enginetest::kTempFolder;
 
 const std::vector<std::string> kThroughRegistry = {
-    "restored 100", "bar 30", "messages", "restored 100", "bar 50", "messages",
-    "restored 100", "messages", "task 2", "bar 75", "messages"};
+    "restored 100", "bar 30",   "messages", "restored 100", "bar 50",  "messages",
+    "restored 100", "messages", "task 2",   "bar 75",       "messages"};
 
 std::vector<std::string> FullRun() {
   std::vector<std::string> events = kThroughRegistry;
@@ -33,7 +33,8 @@ TEST_F(Sequence, InstallsEverythingInOrderAndRemovesTheTemporaryFolder) {
   Install();
   std::cout << "[ sequence ] small medium installed in "
             << std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now() - start).count()
+                   std::chrono::steady_clock::now() - start)
+                   .count()
             << " ms\n";
 
   EXPECT_EQ(run.events, FullRun());
@@ -100,14 +101,15 @@ TEST_F(Sequence, RegistryFailuresBecomeRegistryUpdationErrorsAndUndoNothing) {
     }
     // A missing archive raises no progress event.
     EXPECT_EQ(run.events, (std::vector<std::string>{"bar 30", "messages", "bar 50", "messages",
-                                                     "messages", "task 2", "bar 75", "messages"}))
+                                                    "messages", "task 2", "bar 75", "messages"}))
         << c.what;
     EXPECT_TRUE(Exists(run.request.install_dir + "\\mlengine")) << c.what;
   }
   const std::string text = ReadFile(root / "install.log");
   EXPECT_NE(text.find("failed: SOFTWARE key does not exist."), std::string::npos) << text;
   EXPECT_NE(text.find("cannot create key HKLM\\SOFTWARE\\Borland\\: error 1021"), std::string::npos)
-      << "the volatile parent's code\n" << text;
+      << "the volatile parent's code\n"
+      << text;
 }
 
 TEST_F(Sequence, MissingSetupArchiveStillInstallsTheRest) {
@@ -165,7 +167,8 @@ TEST(InstallPaths, DriveTempAndEngineFolders) {
   } cases[] = {
       {"c:\\stock", "c:", "c:\\TEMP\\NWD", "c:\\stock\\mlengine"},
       {"D:", "D:", "D:\\TEMP\\NWD", "D:\\mlengine"},  // a drive root, its "\\" removed
-      {"\\\\srv\\share\\app", "\\\\srv\\share", "\\\\srv\\share\\TEMP\\NWD", "\\\\srv\\share\\app\\mlengine"},
+      {"\\\\srv\\share\\app", "\\\\srv\\share", "\\\\srv\\share\\TEMP\\NWD",
+       "\\\\srv\\share\\app\\mlengine"},
       {"\\\\srv\\share", "\\\\srv\\share", "\\\\srv\\share\\TEMP\\NWD", "\\\\srv\\share\\mlengine"},
       {"\\stock", "", "\\TEMP\\NWD", "\\stock\\mlengine"},  // the current drive
   };

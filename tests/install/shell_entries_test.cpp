@@ -20,11 +20,12 @@
 namespace {
 
 TEST(ProgramGroupCommands, PathUnquotedNamesQuotedAndNothingEscaped) {
-  EXPECT_EQ(install::ProgramGroupCommands("My \"Best\" Stock", "c:\\program files\\stock\\stock.exe",
-                                          "My \"Best\" Stock 2.1"),
-            "[CreateGroup(\"My \"Best\" Stock\")]\r\n"
-            "[AddItem(c:\\program files\\stock\\stock.exe, \"My \"Best\" Stock 2.1\")]\r\n"
-            "[ExitProgMan(1)]\r\n");
+  EXPECT_EQ(
+      install::ProgramGroupCommands("My \"Best\" Stock", "c:\\program files\\stock\\stock.exe",
+                                    "My \"Best\" Stock 2.1"),
+      "[CreateGroup(\"My \"Best\" Stock\")]\r\n"
+      "[AddItem(c:\\program files\\stock\\stock.exe, \"My \"Best\" Stock 2.1\")]\r\n"
+      "[ExitProgMan(1)]\r\n");
 }
 
 TEST(ProgramGroup, ServerWithEmptyTopicReceivesTheThreeLinesOnce) {

@@ -35,12 +35,14 @@ void DumpKey(HKEY parent, const std::string& path, Snapshot& out) {
   std::vector<std::string> subkeys;
   for (DWORD i = 0;; ++i) {
     DWORD name_size = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &name_size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegEnumKeyExA(key, i, name, &name_size, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
       break;
     subkeys.push_back(name);
   }
   RegCloseKey(key);
-  for (const std::string& sub : subkeys) DumpKey(parent, path.empty() ? sub : path + "\\" + sub, out);
+  for (const std::string& sub : subkeys)
+    DumpKey(parent, path.empty() ? sub : path + "\\" + sub, out);
 }
 
 void DumpFolder(const std::string& folder, Snapshot& out) {
@@ -73,8 +75,10 @@ std::vector<std::string> Differences(const Snapshot& before, const Snapshot& aft
   for (const auto& [name, value] : before) {
     if (!ours(name)) continue;
     auto it = after.find(name);
-    if (it == after.end()) out.push_back("-" + name);
-    else if (it->second != value) out.push_back("~" + name);
+    if (it == after.end())
+      out.push_back("-" + name);
+    else if (it->second != value)
+      out.push_back("~" + name);
   }
   for (const auto& [name, value] : after)
     if (ours(name) && !before.count(name)) out.push_back("+" + name);
@@ -114,10 +118,11 @@ class Uninstall : public enginetest::Sequence {
 
   void SetCount(const std::string& library, DWORD count) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(hklm->Root(), uninstall::kSharedDllsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(hklm->Root(), uninstall::kSharedDllsKey, 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    RegSetValueExA(key, library.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&count), sizeof count);
+    RegSetValueExA(key, library.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&count),
+                   sizeof count);
     RegCloseKey(key);
   }
   std::string Count(const std::string& library) {
@@ -207,14 +212,14 @@ TEST_F(Uninstall, RemovalLeavesTheMachineAsItWasButForWhatItMustKeep) {
 
   const std::string shared = std::string(uninstall::kSharedDllsKey);
   std::vector<std::string> expected{
-                "+" + shared + " | " + Sys("oc30.dll"),
-                "+" + shared + "\\",
-                "+" + Dir() + "\\",
-                "+" + Dir() + "\\data\\",
-                "+" + Dir() + "\\data\\stock.dat",
-                "+" + Sys("oc30.dll"),
-                "+" + Sys("oc30.dll.registered"),
-                "~" + root.path() + "\\win\\stock.ini",
+      "+" + shared + " | " + Sys("oc30.dll"),
+      "+" + shared + "\\",
+      "+" + Dir() + "\\",
+      "+" + Dir() + "\\data\\",
+      "+" + Dir() + "\\data\\stock.dat",
+      "+" + Sys("oc30.dll"),
+      "+" + Sys("oc30.dll.registered"),
+      "~" + root.path() + "\\win\\stock.ini",
   };
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Differences(before, Machine()), expected);

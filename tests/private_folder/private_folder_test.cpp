@@ -33,7 +33,8 @@ class PrivateFolderTest : public ::testing::Test {
   // Makes the folder as someone else would have, with the descriptor in SDDL.
   bool Plant(const char* sddl) {
     PSECURITY_DESCRIPTOR sd = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr)) return false;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr))
+      return false;
     SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
     const bool made = CreateDirectoryA(folder.c_str(), &sa) != 0;
     LocalFree(sd);
@@ -45,13 +46,13 @@ class PrivateFolderTest : public ::testing::Test {
 
 std::string Sddl(const std::string& path) {
   PSECURITY_DESCRIPTOR sd = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                            nullptr, nullptr, &sd) != ERROR_SUCCESS)
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &sd) != ERROR_SUCCESS)
     return "";
   char* text = nullptr;
   std::string s;
-  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
-                                                           &text, nullptr)) {
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(
+          sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
     s = text;
     LocalFree(text);
   }
@@ -68,7 +69,8 @@ bool RunningOnWine() {
 bool KeepsDescriptors(const std::string& parent) {
   const std::string probe = parent + "\\probe";
   PSECURITY_DESCRIPTOR sd = nullptr;
-  ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;OICI;FA;;;WD)", SDDL_REVISION_1, &sd, nullptr);
+  ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;OICI;FA;;;WD)", SDDL_REVISION_1, &sd,
+                                                       nullptr);
   SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
   CreateDirectoryA(probe.c_str(), &sa);
   LocalFree(sd);
@@ -86,16 +88,16 @@ TEST(PrivateFolderJudgement, OnlyAdministratorsSystemAndTheUserMayOwnOrWrite) {
     std::string reason;  // empty: private
   };
   const Case cases[] = {
-      {"O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)", ""},                         // ours
+      {"O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)", ""},  // ours
       {"O:" + user + "D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FA;;;" + user + ")", ""},
-      {"O:SYD:P(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", ""},                   // others only read
-      {"O:BAD:P(A;OICI;FA;;;BA)(D;OICI;FA;;;WD)", ""},                         // a denial harms nobody
+      {"O:SYD:P(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", ""},  // others only read
+      {"O:BAD:P(A;OICI;FA;;;BA)(D;OICI;FA;;;WD)", ""},        // a denial harms nobody
       {"O:BAD:(A;OICI;FA;;;WD)", "the folder lets S-1-1-0 write into it"},
       {"O:BAD:P(A;OICI;FA;;;BA)(A;;0x2;;;AU)", "the folder lets S-1-5-11 write into it"},
       {"O:BAD:P(A;OICI;FA;;;BA)(A;OICIIO;GA;;;BU)", "the folder lets S-1-5-32-545 write into it"},
       {"O:BAD:P(A;;WD;;;S-1-5-21-9-9-9-1002)", "the folder lets S-1-5-21-9-9-9-1002 write into it"},
-      {"O:BUD:P(A;OICI;FA;;;BA)", "the folder is owned by S-1-5-32-545"},        // its owner may grant
-      {"O:BA", "the folder lets everyone write into it"},                       // no access list
+      {"O:BUD:P(A;OICI;FA;;;BA)", "the folder is owned by S-1-5-32-545"},  // its owner may grant
+      {"O:BA", "the folder lets everyone write into it"},                  // no access list
   };
   for (const Case& c : cases) EXPECT_EQ(sys::NotPrivateReason(c.sddl, user), c.reason) << c.sddl;
 }
@@ -109,7 +111,8 @@ TEST_F(PrivateFolderTest, ANewFolderGetsAProtectedDescriptorAndIsReusedLater) {
   ASSERT_TRUE(hold.Hold(parent, folder, why)) << why;
 
   const std::string sddl = Sddl(folder);
-  if (!KeepsDescriptors(parent)) GTEST_SKIP() << "this system keeps no descriptors of folders; it shows " << sddl;
+  if (!KeepsDescriptors(parent))
+    GTEST_SKIP() << "this system keeps no descriptors of folders; it shows " << sddl;
   // Protected, full access for Administrators and SYSTEM (and the running user), nobody else.
   EXPECT_EQ(sddl.rfind("D:P", 0), 0u) << sddl;
   EXPECT_NE(sddl.find("(A;OICI;FA;;;BA)"), std::string::npos) << sddl;
@@ -123,8 +126,8 @@ TEST_F(PrivateFolderTest, AFolderThatOthersMayWriteIntoIsRefused) {
     const char* who;
   };
   const Case cases[] = {
-      {"D:(A;OICI;FA;;;WD)", "S-1-1-0"},                    // everyone, full access
-      {"D:P(A;OICI;FA;;;BA)(A;;0x2;;;AU)", "S-1-5-11"},     // authenticated users may add files
+      {"D:(A;OICI;FA;;;WD)", "S-1-1-0"},                 // everyone, full access
+      {"D:P(A;OICI;FA;;;BA)(A;;0x2;;;AU)", "S-1-5-11"},  // authenticated users may add files
       {"D:P(A;OICI;FA;;;BA)(A;OICIIO;FA;;;BU)", "S-1-5-32-545"},  // and may change what is added
   };
   if (!KeepsDescriptors(parent)) GTEST_SKIP() << "this system keeps no descriptors of folders";
@@ -164,13 +167,15 @@ TEST_F(PrivateFolderTest, AHeldFolderCannotBeMovedOrRemoved) {
   ASSERT_TRUE(hold.Hold(parent, folder, why)) << why;
   if (MoveFileA(folder.c_str(), (parent + "\\other").c_str())) {
     MoveFileA((parent + "\\other").c_str(), folder.c_str());
-    if (RunningOnWine()) GTEST_SKIP() << "Wine lets a folder held without leave to delete it be moved";
+    if (RunningOnWine())
+      GTEST_SKIP() << "Wine lets a folder held without leave to delete it be moved";
     FAIL() << "the held folder was moved";
   }
   EXPECT_FALSE(MoveFileA(parent.c_str(), (parent + "-moved").c_str()));
   EXPECT_FALSE(RemoveDirectoryA(folder.c_str()));
   // Files come and go inside as before.
-  const HANDLE f = CreateFileA((folder + "\\x.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  const HANDLE f =
+      CreateFileA((folder + "\\x.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   EXPECT_NE(f, INVALID_HANDLE_VALUE);
   CloseHandle(f);
   EXPECT_TRUE(DeleteFileA((folder + "\\x.txt").c_str()));
@@ -183,7 +188,8 @@ TEST_F(PrivateFolderTest, AHeldFolderCannotBeMovedOrRemoved) {
 TEST_F(PrivateFolderTest, AFolderThatIsALinkIsRefused) {
   const std::string target = parent + "\\target";
   CreateDirectoryA(target.c_str(), nullptr);
-  const bool made = CreateSymbolicLinkA(folder.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+  const bool made =
+      CreateSymbolicLinkA(folder.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
   const DWORD a = GetFileAttributesA(folder.c_str());
   if (!made || a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
     RemoveDirectoryA(folder.c_str());

@@ -50,12 +50,14 @@ TEST_F(ApplicationTest, ExceptionDisplayIsAnErrorBoxCaptionedWithTheTitle) {
 
 TEST_F(ApplicationTest, BoxesCloseWithCancelWhileTheEndIsPending) {
   dialogs.Answer(ui::mrYes);
-  EXPECT_EQ(ui::MessageDlg("first", ui::TMsgDlgType::mtConfirmation, ui::mbYes | ui::mbNo), ui::mrYes);
+  EXPECT_EQ(ui::MessageDlg("first", ui::TMsgDlgType::mtConfirmation, ui::mbYes | ui::mbNo),
+            ui::mrYes);
   ui::Application().Terminate();
   EXPECT_TRUE(ui::Application().Terminated());
   EXPECT_EQ(ui::MessageDlg("second", ui::TMsgDlgType::mtConfirmation, ui::mbYes | ui::mbNo),
             ui::mrCancel);
-  EXPECT_EQ(ui::MessageDlgPos("third", ui::TMsgDlgType::mtConfirmation, ui::mbOK | ui::mbCancel, 280, 300),
+  EXPECT_EQ(ui::MessageDlgPos("third", ui::TMsgDlgType::mtConfirmation, ui::mbOK | ui::mbCancel,
+                              280, 300),
             ui::mrCancel);
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"first"});
 }

@@ -79,8 +79,8 @@ TEST(SystemDialogs, YesNoQuestionsAnswerNoToEscapeAndCancelToTheCloseBox) {
   };
   for (const auto& c : cases) {
     Answerer answerer(c.act);
-    const int answer =
-        ui::MessageDlg("Do you want to abort this Installation ?", ui::TMsgDlgType::mtConfirmation, kYesNo);
+    const int answer = ui::MessageDlg("Do you want to abort this Installation ?",
+                                      ui::TMsgDlgType::mtConfirmation, kYesNo);
     EXPECT_TRUE(answerer.found().close_enabled) << c.what;
     EXPECT_EQ(answer, c.want) << c.what;
   }

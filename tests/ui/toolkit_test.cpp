@@ -103,7 +103,8 @@ TEST(AccelChar, FindsTheLetterAfterASingleAmpersand) {
 }
 
 TEST_F(ToolkitTest, NotebookChangesPageOnlyToAnotherValidIndex) {
-  ui::TNotebook book(&form, 40, {"Welcome", "User Information", "Installation Information", "Final Setup"});
+  ui::TNotebook book(&form, 40,
+                     {"Welcome", "User Information", "Installation Information", "Final Setup"});
   book.SetBounds(0, 0, 100, 100);
   int changes = 0;
   book.OnPageChanged = [&] { ++changes; };
@@ -133,7 +134,8 @@ TEST_F(ToolkitTest, FocusLeavesAHiddenPageForTheFirstControlOfTheNewOne) {
   book.SetPageIndex(1);
   EXPECT_EQ(GetFocus(), folder.Handle());
   DWORD start = 1, end = 0;  // the text is selected, as after Tab: typing replaces it
-  SendMessageA(folder.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageA(folder.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 7u);
   book.SetPageIndex(2);  // nothing to focus there: the window keeps it, not the hidden edit
@@ -177,9 +179,9 @@ TEST_F(ToolkitTest, GradientPaintsStepsBandsOverItsWholeArea) {
   HGDIOBJ old = SelectObject(dc, bitmap);
   fill.PaintTo(dc, 0, 0);
   EXPECT_EQ(GetPixel(dc, 10, 0), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 10, 49), RGB(255, 0, 0));     // band 0 covers rows 0..49
-  EXPECT_EQ(GetPixel(dc, 10, 50), RGB(170, 0, 85));    // band 1
-  EXPECT_EQ(GetPixel(dc, 49, 199), RGB(0, 0, 255));    // the last band is the bottom colour
+  EXPECT_EQ(GetPixel(dc, 10, 49), RGB(255, 0, 0));   // band 0 covers rows 0..49
+  EXPECT_EQ(GetPixel(dc, 10, 50), RGB(170, 0, 85));  // band 1
+  EXPECT_EQ(GetPixel(dc, 49, 199), RGB(0, 0, 255));  // the last band is the bottom colour
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);

@@ -23,11 +23,13 @@ const char kInf[] =
     "Software=Ledger Lite\nVersion=1.0\nExecutable=ledger.exe\n";
 
 const TextCase kAscii{[](std::string s) {
-                        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                        for (char& c : s)
+                          c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                         return s;
                       },
                       [](std::string s) {
-                        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        for (char& c : s)
+                          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                         return s;
                       }};
 
@@ -68,8 +70,8 @@ TEST(Answers, MissingAnswersTakeTheProposalsAsTheEditsShowThem) {
 
 // The opt-in is read as check-inf reads it: Yes in any case; a typing error counts as No.
 TEST(Answers, UninstallOptionOfTheChosenSoftware) {
-  const std::pair<const char*, bool> cases[] = {
-      {"Yes", true}, {"YES", true}, {" yes ", true}, {"No", false}, {"", false}, {"Yse", false}};
+  const std::pair<const char*, bool> cases[] = {{"Yes", true}, {"YES", true}, {" yes ", true},
+                                                {"No", false}, {"", false},   {"Yse", false}};
   for (const auto& [value, wanted] : cases) {
     std::string text = kInf;
     text.replace(text.find("[LEDGER_Setup]\n") + 15, 0, std::string("Uninstall=") + value + "\n");

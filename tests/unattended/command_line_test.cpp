@@ -34,9 +34,10 @@ TEST(CommandLine, SplitsOnBlanksWithQuotesGrouping) {
 }
 
 TEST(CommandLine, SwitchesAreCaseInsensitiveWithSlashOrDash) {
-  Options o = ParseCommandLine("-VerySilent /USER=Ann /Org=Acme -backend=SQL /Server=db01 "
-                               "/DIR=C:\\Stock /software=stock /LOG=c:\\s.log -Restart=Yes "
-                               "/answers=a.ini /Media=e:\\disks");
+  Options o = ParseCommandLine(
+      "-VerySilent /USER=Ann /Org=Acme -backend=SQL /Server=db01 "
+      "/DIR=C:\\Stock /software=stock /LOG=c:\\s.log -Restart=Yes "
+      "/answers=a.ini /Media=e:\\disks");
   EXPECT_TRUE(o.any);
   EXPECT_EQ(o.mode, Mode::VerySilent);
   EXPECT_EQ(o.answers.user, "Ann");  // values keep their case: the engine's rules decide

@@ -14,7 +14,9 @@ Entry File(std::string path, bool existed, FileState state) {
 }
 
 Entry Value(std::string key, std::string name, std::optional<PreviousValue> previous) {
-  return {.kind = Kind::RegValue, .key = std::move(key), .name = std::move(name),
+  return {.kind = Kind::RegValue,
+          .key = std::move(key),
+          .name = std::move(name),
           .previous = std::move(previous)};
 }
 
@@ -32,7 +34,9 @@ TEST(UninstallRecord, EveryKindRoundTripsThroughItsLine) {
       Value("Software\\NWD", "tab\there%20", PreviousValue{4, std::string("\x01\0\0\0", 4)}),
       {.kind = Kind::Group, .name = "Stock Keeper"},
       {.kind = Kind::Font, .path = "C:\\WINDOWS\\Fonts\\stock.ttf"},
-      {.kind = Kind::Shared, .path = "C:\\WINDOWS\\system32\\oc30.dll", .existed = false,
+      {.kind = Kind::Shared,
+       .path = "C:\\WINDOWS\\system32\\oc30.dll",
+       .existed = false,
        .state = {40960, 5}},
       {.kind = Kind::Shared, .path = "C:\\WINDOWS\\system32\\ntwdblib.dll", .existed = true},
       {.kind = Kind::Control, .path = "C:\\WINDOWS\\system32\\vcf132.ocx"},
@@ -46,7 +50,8 @@ TEST(UninstallRecord, EveryKindRoundTripsThroughItsLine) {
     ASSERT_TRUE(back.has_value()) << line << ": " << why;
     EXPECT_EQ(*back, e) << line;
   }
-  EXPECT_EQ(FormatLine(File("c:\\s\\a b.exe", true, {10, 20})), "file\treplaced\t10\t20\tc:\\s\\a b.exe");
+  EXPECT_EQ(FormatLine(File("c:\\s\\a b.exe", true, {10, 20})),
+            "file\treplaced\t10\t20\tc:\\s\\a b.exe");
   EXPECT_EQ(FormatLine(Value("K", "V", PreviousValue{1, "ab"})), "regvalue\tK\tV\told\t1\t6162");
 }
 
@@ -151,7 +156,8 @@ TEST(UninstallRecord, ARecordWithoutItsSignatureGivesNothing) {
   EXPECT_NE(forged.refused[0].find("line 1: not an uninstall record"), std::string::npos);
   EXPECT_EQ(ParseRecord("").refused, std::vector<std::string>{"an empty record"});
 
-  const std::string text = HeaderLine() + "\r\nproduct\tSTOCK\tStock\r\n\r\nfolder\tc:\\a\r\nbogus\r\n";
+  const std::string text =
+      HeaderLine() + "\r\nproduct\tSTOCK\tStock\r\n\r\nfolder\tc:\\a\r\nbogus\r\n";
   const Record record = ParseRecord(text);
   ASSERT_EQ(record.entries.size(), 2u);
   EXPECT_EQ(record.entries[1].path, "c:\\a");  // CR LF line ends
@@ -180,7 +186,7 @@ TEST(UninstallRecord, TwoInstallationsOverOneFolderAreUndoneOnceInReverse) {
       shared2,
       shared1,
       Value("SOFTWARE\\Borland", "X", PreviousValue{1, "before"}),  // the data before the first
-      Value("Software\\NWD", "User Name", std::nullopt),             // created by the first
+      Value("Software\\NWD", "User Name", std::nullopt),            // created by the first
       File("c:\\stock\\a.exe", false, {2, 2}),  // new at first, as the last run left it
       {.kind = Kind::Folder, .path = "c:\\stock"},
   };

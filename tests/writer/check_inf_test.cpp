@@ -43,12 +43,12 @@ TEST(CheckInfTest, BadFilesGiveTheInstallersReasons) {
   } cases[] = {
       {"no Softwares", "[Other]\na=b\n", "lists no software"},
       {"empty Softwares", "[Softwares]\nExtra=\n", "lists no software"},
-      {"blank Software", "[Softwares]\nA=K\n[K_Setup]\nSoftware=   \n", "\"Software\" of [K_Setup] is blank"},
+      {"blank Software", "[Softwares]\nA=K\n[K_Setup]\nSoftware=   \n",
+       "\"Software\" of [K_Setup] is blank"},
       {"missing Setup section", "[Softwares]\nA=K\n", "is blank"},
       {"empty FromColor", kGood + "[SW2_Setup]\nSoftware=S\nFromColor=\n" + "[softwares]\n",
        ""},  // repeated [Softwares] block unseen: SW2 is not offered, so no error
-      {"bad colour",
-       "[Softwares]\nA=K\n[K_Setup]\nSoftware=S\nFromColor=red\n",
+      {"bad colour", "[Softwares]\nA=K\n[K_Setup]\nSoftware=S\nFromColor=red\n",
        "\"FromColor\": 'red' is not a valid integer value."},
       {"empty colour", "[Softwares]\nA=K\n[K_Setup]\nSoftware=S\nToColor=\n",
        "\"ToColor\": '' is not a valid integer value."},
@@ -107,7 +107,7 @@ class CheckInfCommandTest : public ::testing::Test {
 TEST_F(CheckInfCommandTest, MissingListedFilesAreErrorsAndMissingExecutablesWarnings) {
   const std::string files = (dir_ / "files").string();
   EXPECT_EQ(Run({"--quiet"}), 0);
-  EXPECT_EQ(Run({"--quiet", "--files", files}), 1);  // stock.dat, stockrt.dll missing
+  EXPECT_EQ(Run({"--quiet", "--files", files}), 1);    // stock.dat, stockrt.dll missing
   std::ofstream(dir_ / "files" / "STOCK.DAT") << "x";  // found without regard to case
   std::ofstream(dir_ / "files" / "stockrt.dll") << "x";
   EXPECT_EQ(Run({"--quiet", "--files", files}), 0);  // stock.exe missing: a warning only

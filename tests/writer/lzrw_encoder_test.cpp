@@ -46,8 +46,8 @@ Bytes Periodic(std::size_t n, std::size_t period, uint32_t seed) {
 }
 
 TEST(LzrwEncoderTest, AdversarialDataRoundTrips) {
-  const std::size_t sizes[] = {1, 2, 3, 4, 15, 16, 17, 18, 19, 100, 4111, 4126, 4127, 8300,
-                               archive::kLzrwPieceMax};
+  const std::size_t sizes[] = {
+      1, 2, 3, 4, 15, 16, 17, 18, 19, 100, 4111, 4126, 4127, 8300, archive::kLzrwPieceMax};
   for (std::size_t n : sizes) {
     const Bytes same(n, 0x58);
     EXPECT_EQ(RoundTrip(same), same) << "all equal, n=" << n;
@@ -80,7 +80,8 @@ TEST(LzrwEncoderTest, MixedRunsMatchesAndLiteralsRoundTrip) {
         default:
           if (data.size() > 4200) {
             const std::size_t from = data.size() - 1 - rng() % 4200;
-            for (std::size_t k = 0, len = 3 + rng() % 30; k < len; ++k) data.push_back(data[from + k]);
+            for (std::size_t k = 0, len = 3 + rng() % 30; k < len; ++k)
+              data.push_back(data[from + k]);
           }
       }
     }

@@ -19,7 +19,8 @@ class MediumTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteFile(dir_.root() / "setup.inf", Bytes(kInf, kInf + sizeof kInf - 1));
-    root_ = {{"stock.exe", Content(60000, 0, 1)}, {"readme.txt", Content(5000, 3, 2)},
+    root_ = {{"stock.exe", Content(60000, 0, 1)},
+             {"readme.txt", Content(5000, 3, 2)},
              {"sub/help.hlp", Content(40000, 1, 3)}};
     engine_ = {{"idapi32.dll", Content(50000, 0, 4)}, {"idapi32.cfg", Content(300, 3, 5)}};
     for (const auto& [n, d] : root_) WriteFile(dir_.root() / "root" / n, d);
@@ -30,9 +31,10 @@ class MediumTest : public ::testing::Test {
   }
 
   std::vector<std::string> Args(const std::string& out) {
-    return {"--quiet", "--inf", dir_ / "setup.inf", "--root", dir_ / "root", "--engine",
-            dir_ / "engine", "--files", dir_ / "files", "--setup", dir_ / "setup.exe",
-            "--disk-size", "40000", out};
+    return {"--quiet",      "--inf",    dir_ / "setup.inf", "--root",
+            dir_ / "root",  "--engine", dir_ / "engine",    "--files",
+            dir_ / "files", "--setup",  dir_ / "setup.exe", "--disk-size",
+            "40000",        out};
   }
 
   ScratchFolder dir_{"medium"};
@@ -69,7 +71,8 @@ TEST_F(MediumTest, RefusesWhatTheInstallerWouldReject) {
       {"bare listed name",
        [&] { std::ofstream(dir_.root() / "setup.inf", std::ios::app) << "3=readme.txt\n"; }, 1},
       {"listed file missing", [&] { fs::remove(dir_.root() / "files/stockrt.dll"); }, 1},
-      {"two files of one name in root", [&] { WriteFile(dir_.root() / "root/x/README.TXT", {}); }, 1},
+      {"two files of one name in root", [&] { WriteFile(dir_.root() / "root/x/README.TXT", {}); },
+       1},
       {"no setup.exe", [&] { fs::remove(dir_.root() / "setup.exe"); }, 1},
   };
   for (const Case& c : cases) {

@@ -30,8 +30,8 @@ TEST(WriterRoundTripTest, TreesRestoreByteForByteAndDateForDate) {
   struct Case {
     const char* method;
     int64_t volume_size;
-  } cases[] = {{"ec2", 0}, {"ecs", 0}, {"ec2", 16412}, {"ecs", 32811}, {"ec2", 50000},
-               {"ecs", 70001}};
+  } cases[] = {{"ec2", 0},     {"ecs", 0},     {"ec2", 16412},
+               {"ecs", 32811}, {"ec2", 50000}, {"ecs", 70001}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " volume size " + std::to_string(c.volume_size));
     ScratchFolder out("out");
@@ -43,7 +43,8 @@ TEST(WriterRoundTripTest, TreesRestoreByteForByteAndDateForDate) {
     const auto volumes = VolumeFiles(out, "t");
     if (c.volume_size) {
       EXPECT_GT(volumes.size(), 2u);
-      for (const auto& v : volumes) EXPECT_LE(int64_t(fs::file_size(out.root() / v)), c.volume_size) << v;
+      for (const auto& v : volumes)
+        EXPECT_LE(int64_t(fs::file_size(out.root() / v)), c.volume_size) << v;
     } else {
       EXPECT_EQ(volumes, std::vector<std::string>{"t.cab"});
     }
@@ -58,10 +59,15 @@ TEST(WriterRoundTripTest, TreesRestoreByteForByteAndDateForDate) {
       EXPECT_EQ(archive::file_dos_time(restored.string()), want) << rel;
     }
     EXPECT_FALSE(fs::exists(back.root() / "FILE:LIST"));
-    const auto old = archive::unpack_dos_date_time(*archive::file_dos_time((back.root() / "tree/file0.bin").string()));
+    const auto old = archive::unpack_dos_date_time(
+        *archive::file_dos_time((back.root() / "tree/file0.bin").string()));
     EXPECT_EQ((std::vector<int>{old.year, old.month, old.day, old.hour, old.minute, old.second}),
               (std::vector<int>{1980, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(archive::unpack_dos_date_time(*archive::file_dos_time((back.root() / "tree/sub/file1.bin").string())).second % 2, 0);
+    EXPECT_EQ(archive::unpack_dos_date_time(
+                  *archive::file_dos_time((back.root() / "tree/sub/file1.bin").string()))
+                      .second %
+                  2,
+              0);
   }
 }
 
@@ -71,9 +77,10 @@ TEST(WriterRoundTripTest, SameInputsGiveIdenticalArchives) {
   for (const char* method : {"ec2", "ecs"}) {
     ScratchFolder a("a"), b("b");
     for (const ScratchFolder* d : {&a, &b})
-      ASSERT_EQ(run_command("create", {"--quiet", "--method", method, "--volume-size", "40000",
-                                     "--title", "T", *d / "x.cab", (src.root() / "tree").string()}),
-                0);
+      ASSERT_EQ(
+          run_command("create", {"--quiet", "--method", method, "--volume-size", "40000", "--title",
+                                 "T", *d / "x.cab", (src.root() / "tree").string()}),
+          0);
     const auto names = VolumeFiles(a, "x");
     ASSERT_EQ(names, VolumeFiles(b, "x"));
     for (const auto& n : names) EXPECT_TRUE(ReadFile(a.root() / n) == ReadFile(b.root() / n)) << n;
@@ -88,17 +95,18 @@ TEST(WriterRoundTripTest, WorkedExampleIsWrittenByteForByte) {
   archive::WriterOptions o;
   o.title = "T";
   archive::write_archive(dir / "a.cab", {{"C:\\A.TXT", dir / "a.txt", 3, stamp}}, o);
-  const Bytes want = {0x01, 0, 0, 0, 'T', 0x03, 0, 0, 0, 0, 0, 0, 0, 0x08, 0, 0, 0,
-                      'C', ':', '\\', 'A', '.', 'T', 'X', 'T', 0xC0, 0x63, 0x6F, 0x24,
-                      'E', 'C', '2', 0, 0xFD, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c', 0, 0, 0, 0,
-                      0, 0, 0, 0};
+  const Bytes want = {0x01, 0,    0,    0,    'T',  0x03, 0,   0,    0,   0,    0,    0,
+                      0,    0x08, 0,    0,    0,    'C',  ':', '\\', 'A', '.',  'T',  'X',
+                      'T',  0xC0, 0x63, 0x6F, 0x24, 'E',  'C', '2',  0,   0xFD, 0xFF, 0xFF,
+                      0xFF, 'a',  'b',  'c',  0,    0,    0,   0,    0,   0,    0,    0};
   EXPECT_EQ(ReadFile(dir.root() / "a.cab"), want);
 
   o.method = archive::Method::Lzrw;  // "ECS": T = 4 + c, one stored block 80 61 62 63
   archive::write_archive(dir / "s.cab", {{"C:\\A.TXT", dir / "a.txt", 3, stamp}}, o);
   const Bytes whole = ReadFile(dir.root() / "s.cab");
   const Bytes stream(whole.begin() + 29, whole.end());
-  EXPECT_EQ(stream, (Bytes{'E', 'C', 'S', 0, 8, 0, 0, 0, 4, 0, 0, 0, 0x80, 'a', 'b', 'c', 0, 0, 0, 0}));
+  EXPECT_EQ(stream,
+            (Bytes{'E', 'C', 'S', 0, 8, 0, 0, 0, 4, 0, 0, 0, 0x80, 'a', 'b', 'c', 0, 0, 0, 0}));
 }
 
 TEST(WriterRoundTripTest, FailuresAreClearAndLeaveNoArchive) {
@@ -109,7 +117,7 @@ TEST(WriterRoundTripTest, FailuresAreClearAndLeaveNoArchive) {
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {{"--volume-size", "16411", dir / "v.cab", in}, 1},          // one chunk cannot fit
+      {{"--volume-size", "16411", dir / "v.cab", in}, 1},  // one chunk cannot fit
       {{"--method", "ecs", "--volume-size", "32810", dir / "v.cab", in}, 1},
       {{dir / "v.cab", dir / "missing"}, 1},
       {{"--method", "zip", dir / "v.cab", in}, 2},
@@ -146,8 +154,8 @@ TEST(WriterRoundTripTest, StoredNamesAndFixedDateTime) {
   WriteFile(dir.root() / "pkg/z/two.txt", Bytes{'2'});
   WriteFile(dir.root() / "single.dat", Bytes{'3'});
   ASSERT_EQ(run_command("create", {"--quiet", "--drive", "d", "--file-list", "--mtime",
-                                 "2003-04-05 06:07:09", dir / "pkg/self.cab",
-                                 (dir.root() / "pkg").string() + "/", dir / "single.dat"}),
+                                   "2003-04-05 06:07:09", dir / "pkg/self.cab",
+                                   (dir.root() / "pkg").string() + "/", dir / "single.dat"}),
             0);
   // The file list names every stored file; restored with an empty folder it would go to the
   // stored paths, so read the names from the archive with the file list itself.

@@ -35,8 +35,8 @@ using test_common::ScratchFolder;
 
 inline void WriteFile(const fs::path& p, const Bytes& data) {
   fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                           std::streamsize(data.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
 }
 
 inline Bytes ReadFile(const fs::path& p) {

@@ -45,7 +45,7 @@ bool body(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Command kAnswersCommand{"answers",
-                         "write or check an answer file for a silent install", kUsage, body};
+extern const Command kAnswersCommand{
+    "answers", "write or check an answer file for a silent install", kUsage, body};
 
 }  // namespace cabtool

@@ -45,7 +45,7 @@ bool body(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Command kCheckInfCommand{"check-inf",
-                         "check a setup.inf with the installer's rules", kUsage, body};
+extern const Command kCheckInfCommand{"check-inf", "check a setup.inf with the installer's rules",
+                                      kUsage, body};
 
 }  // namespace cabtool

@@ -21,7 +21,8 @@ const char kUsage[] =
     "usage: cabtool create [options] ARCHIVE PATH...\n"
     "\n"
     "Writes ARCHIVE from the files and folders PATH (folders searched recursively). Each file\n"
-    "is stored as \"C:\\\" followed by its path relative to the folder that holds PATH, with \"\\\"\n"
+    "is stored as \"C:\\\" followed by its path relative to the folder that holds PATH, with "
+    "\"\\\"\n"
     "separators, sorted by that name.\n"
     "\n"
     "  --method ec2|ecs     data streams: zlib chunks (ec2, default) or LZRW1/KH blocks (ecs)\n"
@@ -84,7 +85,7 @@ bool body(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Command kCreateCommand{"create",
-                         "build an archive from files and folders", kUsage, body};
+extern const Command kCreateCommand{"create", "build an archive from files and folders", kUsage,
+                                    body};
 
 }  // namespace cabtool

@@ -18,7 +18,8 @@ namespace {
 const char kUsage[] =
     "usage: cabtool extract [--full-path] [--mode MODE] [--yes] ARCHIVE DIR\n"
     "\n"
-    "Restores the files of ARCHIVE into DIR as the installer does; nothing is written outside DIR:\n"
+    "Restores the files of ARCHIVE into DIR as the installer does; nothing is written outside "
+    "DIR:\n"
     "no link below DIR is followed, and a file already there is replaced by a new one (a hard\n"
     "link to it elsewhere keeps its content). A link, a FIFO or a folder at a file's place, or\n"
     "a volume of ARCHIVE itself, fails that file.\n"
@@ -51,7 +52,8 @@ archive::MessageResult terminal_box(const TBackupFile& backup, const std::string
                                     archive::MessageKind kind, archive::MessageButtons) {
   if (kind == archive::MessageKind::Error) {
     std::fprintf(stderr, "\ncabtool: %s: %s (%s)\n", text.c_str(),
-                 printable(backup.CurrentFile()).c_str(), printable(backup.FailureDetail()).c_str());
+                 printable(backup.CurrentFile()).c_str(),
+                 printable(backup.FailureDetail()).c_str());
     return archive::MessageResult::Ok;
   }
   std::fprintf(stderr, "\n%s [OK/cancel] ", printable(text).c_str());
@@ -60,7 +62,7 @@ archive::MessageResult terminal_box(const TBackupFile& backup, const std::string
   if (!std::fgets(line, sizeof line, stdin)) return archive::MessageResult::Cancel;
   const char c = line[0];
   return c == 'c' || c == 'C' || c == 'n' || c == 'N' ? archive::MessageResult::Cancel
-                                                       : archive::MessageResult::Ok;
+                                                      : archive::MessageResult::Ok;
 }
 
 // Why ARCHIVE cannot be restored before trying, or null.
@@ -77,7 +79,8 @@ const char* archive_problem(const std::string& path) {
 // Names every file that should have been restored and was not; true when there was one.
 bool report_not_restored(const std::vector<std::string>& no_folder, const TBackupFile& backup) {
   for (const std::string& file : no_folder)
-    std::fprintf(stderr, "cabtool: not restored: %s (its folder cannot be made)\n", printable(file).c_str());
+    std::fprintf(stderr, "cabtool: not restored: %s (its folder cannot be made)\n",
+                 printable(file).c_str());
   const std::size_t count = no_folder.size() + (backup.ErrorText().empty() ? 0 : 1);
   if (count > 0) std::fprintf(stderr, "cabtool: %zu file(s) not restored\n", count);
   return count > 0;
@@ -117,7 +120,8 @@ bool body(const std::vector<std::string>& args) {
   backup.RestoreMode = restore_mode(opts);
   ProgressBar bar("extract", false);
   backup.OnProgress = [&](TBackupFile&, std::string, TPercentage p, bool&) { bar.update(p, 100); };
-  backup.MessageDialog = [&](const std::string& text, archive::MessageKind kind, archive::MessageButtons b) {
+  backup.MessageDialog = [&](const std::string& text, archive::MessageKind kind,
+                             archive::MessageButtons b) {
     return terminal_box(backup, text, kind, b);
   };
   if (opts.flag("yes")) {
@@ -130,7 +134,8 @@ bool body(const std::vector<std::string>& args) {
   std::vector<std::string> no_folder;
   backup.OnFolderFailed = [&](TBackupFile&, const std::string& file) { no_folder.push_back(file); };
   if (const char* problem = archive_problem(path)) throw Exception(path + " " + problem);
-  if (const auto kind = archive::path_kind(dir); kind == archive::PathKind::File || kind == archive::PathKind::Other)
+  if (const auto kind = archive::path_kind(dir);
+      kind == archive::PathKind::File || kind == archive::PathKind::Other)
     throw Exception(dir + " is not a folder");
   bool restored = false;
   try {
@@ -143,7 +148,6 @@ bool body(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Command kExtractCommand{"extract",
-                         "restore an archive into a folder", kUsage, body};
+extern const Command kExtractCommand{"extract", "restore an archive into a folder", kUsage, body};
 
 }  // namespace cabtool

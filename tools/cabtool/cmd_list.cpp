@@ -29,13 +29,15 @@ bool body(const std::vector<std::string>& args) {
   if (opts.positional().size() != 1) throw UsageError("one ARCHIVE is needed");
   uint64_t files = 0, bytes = 0;
   try {
-    const auto summary = archive::walk_archive(opts.positional()[0], [&](const archive::WalkedEntry& e) {
-      std::printf("%12" PRIu64 "  %s  %-7s  %s\n", e.size, format_dos_time(e.dos_time).c_str(),
-                  e.kinds.c_str(), printable(e.name).c_str());
-      ++files;
-      bytes += e.size;
-    });
-    std::printf("%" PRIu64 " files, %" PRIu64 " bytes, %d volume(s)\n", files, bytes, summary.volumes);
+    const auto summary =
+        archive::walk_archive(opts.positional()[0], [&](const archive::WalkedEntry& e) {
+          std::printf("%12" PRIu64 "  %s  %-7s  %s\n", e.size, format_dos_time(e.dos_time).c_str(),
+                      e.kinds.c_str(), printable(e.name).c_str());
+          ++files;
+          bytes += e.size;
+        });
+    std::printf("%" PRIu64 " files, %" PRIu64 " bytes, %d volume(s)\n", files, bytes,
+                summary.volumes);
   } catch (const archive::EDamagedEntry& e) {
     throw Exception("damaged archive at " + e.Entry() + ": " + e.Message());
   } catch (const archive::EMissingVolume&) {
@@ -52,7 +54,6 @@ bool body(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Command kListCommand{"list",
-                         "show the files of an archive", kUsage, body};
+extern const Command kListCommand{"list", "show the files of an archive", kUsage, body};
 
 }  // namespace cabtool

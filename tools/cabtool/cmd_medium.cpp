@@ -30,7 +30,8 @@ const char kUsage[] =
     "setup.cab holds root.cab, made of the contents of --root, and engine.cab, made of the\n"
     "contents of --engine; the installer restores both flat (without folders) into the\n"
     "installation folder and its engine folder, so file names must differ within each.\n"
-    "SETUP.INF is checked first as by check-inf; a medium the installer would reject is not built.\n"
+    "SETUP.INF is checked first as by check-inf; a medium the installer would reject is not "
+    "built.\n"
     "\n"
     "  --inf FILE          the setup information file\n"
     "  --root DIR          files for the installation folder\n"
@@ -91,8 +92,8 @@ archive::SourceFile inner_archive(const std::string& dir, const std::string& sto
 }
 
 // The files OUT receives besides the archives; raises when one is missing.
-std::vector<std::pair<std::string, std::string>> extra_files(const InfReport& report,
-                                                             const std::optional<std::string>& files) {
+std::vector<std::pair<std::string, std::string>> extra_files(
+    const InfReport& report, const std::optional<std::string>& files) {
   std::vector<std::pair<std::string, std::string>> copies;
   std::vector<std::string> names;
   auto add = [&](const std::string& wanted, bool must) {
@@ -154,10 +155,9 @@ void write_medium(const Options& opts, const InfReport& report, const std::strin
 }
 
 bool body(const std::vector<std::string>& args) {
-  const Options opts(args,
-                     {"inf", "root", "engine", "files", "setup", "disk-size", "method", "level",
-                      "mtime"},
-                     {"quiet"});
+  const Options opts(
+      args, {"inf", "root", "engine", "files", "setup", "disk-size", "method", "level", "mtime"},
+      {"quiet"});
   if (opts.positional().size() != 1) throw UsageError("one OUT folder is needed");
   const std::string inf = required(opts, "inf");
   required(opts, "root");
@@ -182,7 +182,7 @@ bool body(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Command kMediumCommand{"medium",
-                         "build a whole distribution medium from a folder", kUsage, body};
+extern const Command kMediumCommand{"medium", "build a whole distribution medium from a folder",
+                                    kUsage, body};
 
 }  // namespace cabtool

@@ -50,7 +50,7 @@ bool body(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern const Command kTestCommand{"test",
-                         "decode a whole archive and report the first damaged file", kUsage, body};
+extern const Command kTestCommand{
+    "test", "decode a whole archive and report the first damaged file", kUsage, body};
 
 }  // namespace cabtool

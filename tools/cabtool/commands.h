@@ -38,7 +38,8 @@ extern const Command kExtractCommand;
 extern const Command kCreateCommand;
 extern const Command kMediumCommand;
 extern const Command kCheckInfCommand;
-extern const Command kAnswersCommand;  // the answer-file template for the silent modes, and its check
+extern const Command
+    kAnswersCommand;  // the answer-file template for the silent modes, and its check
 
 // Runs "cabtool ARGS..." (ARGS without the program name) and returns the exit status.
 int run_cabtool(const std::vector<std::string>& args);

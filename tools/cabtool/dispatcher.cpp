@@ -11,13 +11,15 @@ namespace cabtool {
 
 namespace {
 
-const Command* const kCommands[] = {&kListCommand,   &kTestCommand,     &kExtractCommand, &kCreateCommand,
-                                    &kMediumCommand, &kCheckInfCommand, &kAnswersCommand};
+const Command* const kCommands[] = {&kListCommand,   &kTestCommand,   &kExtractCommand,
+                                    &kCreateCommand, &kMediumCommand, &kCheckInfCommand,
+                                    &kAnswersCommand};
 
 void usage(FILE* to) {
   std::fputs("usage: cabtool COMMAND [options] ...\n\ncommands:\n", to);
   for (const Command* c : kCommands) std::fprintf(to, "  %-10s %s\n", c->name, c->summary);
-  std::fputs("\n'cabtool COMMAND --help' describes a command, 'cabtool --version' the version.\n", to);
+  std::fputs("\n'cabtool COMMAND --help' describes a command, 'cabtool --version' the version.\n",
+             to);
 }
 
 int run(const Command& c, const std::vector<std::string>& args) {

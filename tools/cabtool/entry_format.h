@@ -25,7 +25,10 @@ inline std::string format_dos_time(int32_t dos_time) {
 // The length of the valid UTF-8 sequence of two to four bytes at text[i], or 0.
 inline std::size_t utf8_length(std::string_view text, std::size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
-  const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  const std::size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
   if (n == 0 || i + n > text.size()) return 0;
   for (std::size_t k = 1; k < n; ++k)
     if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
@@ -38,8 +41,10 @@ inline std::string printable(std::string_view text) {
   out.reserve(text.size());
   auto escape = [&out](unsigned char c) {
     char code[8];
-    if (c >= 7 && c <= 13) std::snprintf(code, sizeof code, "\\%c", kShort[c - 7]);
-    else std::snprintf(code, sizeof code, "\\%03o", c);
+    if (c >= 7 && c <= 13)
+      std::snprintf(code, sizeof code, "\\%c", kShort[c - 7]);
+    else
+      std::snprintf(code, sizeof code, "\\%03o", c);
     out += code;
   };
   for (std::size_t i = 0; i < text.size();) {
@@ -51,8 +56,10 @@ inline std::string printable(std::string_view text) {
       i += n;
       continue;
     }
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c1_in_utf8) escape(c);
-    else out += static_cast<char>(c);
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c1_in_utf8)
+      escape(c);
+    else
+      out += static_cast<char>(c);
     ++i;
   }
   return out;

@@ -4,4 +4,6 @@
 
 #include "tools/cabtool/commands.h"
 
-int main(int argc, char** argv) { return cabtool::run_cabtool(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  return cabtool::run_cabtool(std::vector<std::string>(argv + 1, argv + argc));
+}

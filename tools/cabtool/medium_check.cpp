@@ -31,10 +31,12 @@ class Checker {
 
   InfReport run() {
     for (const std::string& s : ini_.RepeatedSections())
-      warn("", "the section [" + s + "] appears again further down; the installer reads only "
-               "its first block");
+      warn("", "the section [" + s +
+                   "] appears again further down; the installer reads only "
+                   "its first block");
     const auto items = ini_.ReadSectionValues("Softwares");
-    if (items.empty()) error("", "the section [Softwares] lists no software: the installer offers nothing");
+    if (items.empty())
+      error("", "the section [Softwares] lists no software: the installer offers nothing");
     for (const std::string& item : items) software(item);
     return std::move(report_);
   }
@@ -45,11 +47,13 @@ class Checker {
     item_ = item;
     const std::string setup = sw.key + "_Setup";
     if (sw.key.empty())
-      warn(item, "the item has an empty software key: its sections are [_Setup], [_Registry] "
-                 "and [_Files]");
+      warn(item,
+           "the item has an empty software key: its sections are [_Setup], [_Registry] "
+           "and [_Files]");
     if (text::IsBlank(ini_.ReadString(setup, "Software", "")))
-      error(item, "\"Software\" of [" + setup + "] is blank: the installer would not let this "
-                  "software be chosen");
+      error(item, "\"Software\" of [" + setup +
+                      "] is blank: the installer would not let this "
+                      "software be chosen");
     colour(setup, "FromColor", "clBlue");
     const std::string uninstall = ini_.ReadString(setup, inf::kUninstallEntry, "");
     if (!inf::UninstallOption(uninstall))
@@ -61,7 +65,7 @@ class Checker {
       warn(item, "\"Executable\" of [" + setup + "] is empty: shortcuts would name the folder");
     } else if (has_files_ && !folder_has_file(files_, sw.executable)) {
       warn(item, "the executable " + sw.executable + " is not in " + files_dir_ +
-                 " (the installer skips it unless an archive holds it)");
+                     " (the installer skips it unless an archive holds it)");
     }
     for (const std::string& line : ini_.ReadSectionValues(sw.key + "_Files")) listed(line, sw);
     report_.softwares.push_back(std::move(sw));
@@ -84,18 +88,20 @@ class Checker {
     const bool ok = MakeFolderPath(
         FolderPart(expanded), [](const std::string&) { return false; }, [](const std::string&) {});
     if (!ok) {
-      error(item_, "the target " + target + " would stop the installation with \"Unable to "
-                   "create directory\" (a bare file name, or a relative folder)");
+      error(item_, "the target " + target +
+                       " would stop the installation with \"Unable to "
+                       "create directory\" (a bare file name, or a relative folder)");
       return;
     }
     if (!absolute(expanded))
-      warn(item_, "the target " + target + " is relative: it lands relative to the installer's "
-                  "current folder");
+      warn(item_, "the target " + target +
+                      " is relative: it lands relative to the installer's "
+                      "current folder");
     for (const char* macro : {"%INSDIR%", "%WINDIR%", "%SYSDIR%"})
       if (SameText(std::string_view(target).substr(0, 8), macro) && target.size() > 8 &&
           target[8] != '\\')
         warn(item_, "the target " + target + " has no \"\\\" after " + macro +
-                    ": the file lands beside that folder, not in it");
+                        ": the file lands beside that folder, not in it");
     const std::string source = FileNamePart(target);
     if (has_files_ && !folder_has_file(files_, source))
       error(item_, "the listed file " + source + " is not in " + files_dir_);
@@ -120,7 +126,8 @@ class Checker {
 }  // namespace
 
 int InfReport::errors() const {
-  return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; }));
+  return int(
+      std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; }));
 }
 
 bool folder_has_file(const std::vector<std::string>& names, const std::string& name) {

@@ -11,8 +11,8 @@
 namespace cabtool {
 
 struct Finding {
-  bool error = false;     // errors refuse the medium, warnings do not
-  std::string software;   // the item of "Softwares", empty for the whole file
+  bool error = false;    // errors refuse the medium, warnings do not
+  std::string software;  // the item of "Softwares", empty for the whole file
   std::string text;
 };
 

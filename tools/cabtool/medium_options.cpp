@@ -7,9 +7,12 @@ namespace cabtool {
 archive::WriterOptions writer_options(const Options& opts) {
   archive::WriterOptions w;
   const std::string method = opts.value("method").value_or("ec2");
-  if (method == "ec2" || method == "EC2") w.method = archive::Method::Zlib;
-  else if (method == "ecs" || method == "ECS") w.method = archive::Method::Lzrw;
-  else throw UsageError("--method takes ec2 or ecs, not '" + method + "'");
+  if (method == "ec2" || method == "EC2")
+    w.method = archive::Method::Zlib;
+  else if (method == "ecs" || method == "ECS")
+    w.method = archive::Method::Lzrw;
+  else
+    throw UsageError("--method takes ec2 or ecs, not '" + method + "'");
   w.level = int(opts.number("level", 0, 9).value_or(6));
   return w;
 }
@@ -24,8 +27,8 @@ SourceOptions source_options(const Options& opts) {
   if (const auto mtime = opts.value("mtime")) {
     s.mtime = parse_dos_date_time(*mtime);
     if (!s.mtime)
-      throw UsageError("--mtime takes YYYY-MM-DD[ HH:MM:SS] between 1980 and 2107, not '" +
-                       *mtime + "'");
+      throw UsageError("--mtime takes YYYY-MM-DD[ HH:MM:SS] between 1980 and 2107, not '" + *mtime +
+                       "'");
   }
   return s;
 }

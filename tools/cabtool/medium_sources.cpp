@@ -34,8 +34,10 @@ class Collector {
       check_name(e.name, path);
       const std::string child = join_path(path, e.name);
       const std::string child_stored = stored.empty() ? e.name : stored + "\\" + e.name;
-      if (e.is_folder) folder(child, child_stored, depth + 1);
-      else file(child, prefix() + child_stored, e.size, e.dos_time);
+      if (e.is_folder)
+        folder(child, child_stored, depth + 1);
+      else
+        file(child, prefix() + child_stored, e.size, e.dos_time);
     }
   }
 
@@ -55,9 +57,9 @@ class Collector {
 void sort_and_check(std::vector<SourceFile>& files) {
   std::sort(files.begin(), files.end(),
             [](const SourceFile& a, const SourceFile& b) { return a.stored_name < b.stored_name; });
-  const auto twin = std::adjacent_find(files.begin(), files.end(), [](const auto& a, const auto& b) {
-    return a.stored_name == b.stored_name;
-  });
+  const auto twin = std::adjacent_find(
+      files.begin(), files.end(),
+      [](const auto& a, const auto& b) { return a.stored_name == b.stored_name; });
   if (twin != files.end())
     throw EArchiveWriteError("Two files would be stored as " + twin->stored_name);
 }
@@ -114,8 +116,8 @@ std::vector<SourceFile> collect_contents(const std::string& folder, const Source
 std::optional<int32_t> parse_dos_date_time(const std::string& text) {
   int y, mo, d, h = 0, mi = 0, s = 0, used = 0;
   char sep = ' ';
-  const bool date_only =
-      std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) == 3 && used == int(text.size());
+  const bool date_only = std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) == 3 &&
+                         used == int(text.size());
   if (!date_only && (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &mo, &d, &sep, &h,
                                  &mi, &s, &used) != 7 ||
                      used != int(text.size()) || (sep != ' ' && sep != 'T')))

@@ -12,8 +12,8 @@
 namespace cabtool {
 
 struct SourceOptions {
-  char drive = 'C';                // the drive letter of the stored names
-  std::optional<int32_t> mtime;    // one date-time for every file instead of its own
+  char drive = 'C';              // the drive letter of the stored names
+  std::optional<int32_t> mtime;  // one date-time for every file instead of its own
   // Paths that must not be stored (the archive being written and its volumes).
   std::function<bool(const std::string& path)> excluded;
 };

@@ -63,4 +63,3 @@ std::optional<int64_t> Options::number(std::string_view name, int64_t low, int64
 }
 
 }  // namespace cabtool
-

@@ -221,7 +221,8 @@ void Answer(const MsgBox& box, const std::string& label) {
   for (HWND c : Descendants(box.hwnd, "Button")) {
     if (WithoutAmpersand(Text(c)) != label) continue;
     // What a click on the button sends its dialog; posted, so we never wait on the box.
-    Post(box.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED), reinterpret_cast<LPARAM>(c));
+    Post(box.hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
+         reinterpret_cast<LPARAM>(c));
     if (!WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }))
       throw DriverError("message box did not close after " + label);
     return;
