@@ -126,7 +126,9 @@ check_pe32() {
 }
 
 # setup.exe travels on every medium: its size has a budget, checked like the imports.
-SETUP_SIZE_BUDGET=$((512 * 1024))
+# The installer alone fits 512 KB (510,464 bytes before the uninstaller, which the same file
+# carries: about 62 KB more); the check holds the whole at 576 KB.
+SETUP_SIZE_BUDGET=$((576 * 1024))
 
 check_size() {
   local f=$1 budget=$2 size

@@ -270,7 +270,7 @@ TEST(Unattended, FailuresAreLoggedWithTheirCause) {
                                 showed),
               0u);
     const std::string media_text = ReadFile(media_log);
-    for (const std::string line :
+    for (const std::string& line :
          {"disk 2: " + elsewhere + "\\setup.002", std::string("exit code 0")})
       EXPECT_TRUE(Has(media_text, line)) << line << "\n" << media_text;
   }
