@@ -1,7 +1,5 @@
 // The answer-file template and check of cabtool, in a unit of their own so that setup.exe,
 // which never writes or checks a template, does not carry them.
-#include <cctype>
-
 #include "unattended/answers.h"
 
 namespace unattended {
@@ -33,18 +31,8 @@ std::vector<std::string> CheckAnswers(const IniFile& inf, const IniFile& answers
   std::vector<std::string> problems;
   if (!answers.SectionExists(kAnswersSection)) return {"no [Answers] section"};
   try {
-    const TextCase ascii{[](std::string s) {
-                           for (char& c : s)
-                             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                           return s;
-                         },
-                         [](std::string s) {
-                           for (char& c : s)
-                             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                           return s;
-                         }};
     // The current folder is the machine's; a placeholder shows only whether one is needed.
-    Resolve(inf, ReadAnswerFile(answers), "", "(current folder)", ascii);
+    Resolve(inf, ReadAnswerFile(answers), "", "(current folder)", AsciiTextCase());
   } catch (const Exception& e) {
     problems.push_back(e.Message());
   }

@@ -46,6 +46,14 @@ std::string ChooseSoftware(const IniFile& inf, const std::optional<std::string>&
 
 }  // namespace
 
+TextCase AsciiTextCase() {
+  return {[](std::string s) {
+            for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return s;
+          },
+          AsciiLower};
+}
+
 std::vector<std::string> SoftwareKeys(const IniFile& inf) {
   std::vector<std::string> keys;
   for (const std::string& item : inf.ReadSectionValues("Softwares"))

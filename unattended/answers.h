@@ -35,6 +35,9 @@ struct TextCase {
   std::function<std::string(std::string)> upper, lower;
 };
 
+// Upper and lower case of A-Z only, for judging answers away from the target system.
+TextCase AsciiTextCase();
+
 // Where the answers land: the software key and the request the wizard would hand the engine.
 struct Resolved {
   std::string software_key;

@@ -22,16 +22,7 @@ const char kInf[] =
     "[LEDGER_Setup]\n"
     "Software=Ledger Lite\nVersion=1.0\nExecutable=ledger.exe\n";
 
-const TextCase kAscii{[](std::string s) {
-                        for (char& c : s)
-                          c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                        return s;
-                      },
-                      [](std::string s) {
-                        for (char& c : s)
-                          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                        return s;
-                      }};
+const TextCase kAscii = AsciiTextCase();
 
 Resolved ResolveIn(const std::string& inf, const Answers& a) {
   return Resolve(IniFile::FromText(inf), a, "z:\\medium\\", "c:\\Windows\\System32", kAscii);
