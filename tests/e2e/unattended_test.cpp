@@ -350,9 +350,14 @@ TEST(Unattended, ClosingTheSilentWindowCancels) {
   const std::string log = LogPath("cancel");
   Process p(medium + "\\setup.exe",
             {"/silent", "/software=LEDGER", "/user=Bo", "/dir=" + dir, "/log=" + log}, medium);
+  // This small medium installs within about 30 ms of the window showing on a quiet machine:
+  // look for the window without the driver's 50 ms pause and close it at once.
   HWND window = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] { return (window = FindWindowA("SetupSilentWindow", nullptr)) != nullptr; }, 20000));
+  const ULONGLONG give_up = GetTickCount64() + 20000;
+  while ((window = FindWindowA("SetupSilentWindow", nullptr)) == nullptr &&
+         GetTickCount64() < give_up)
+    Sleep(1);
+  ASSERT_NE(window, nullptr);
   PostMessageA(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(p.WaitExit(120000));
   EXPECT_EQ(p.ExitCode(), 3u);
